@@ -1,0 +1,4 @@
+#include "settings/Properties.h"
+
+// Placeholder until the configuration reader lands: nothing is read.
+void Properties::load() {}

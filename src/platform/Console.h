@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include <dirent.h>
+#include <glob.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+bool pathExists(const std::wstring& path) {
+    glob_t found{};
+    int result = glob(toNarrow(path).c_str(), GLOB_NOSORT, nullptr, &found);
+    bool exists = result == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return exists;
+}
+
+std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {
+    std::vector<std::wstring> names;
+    const std::string folder = toNarrow(folderWithSeparator);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jar") != 0) continue;
+        struct stat info {};
+        if (stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        names.push_back(fromUtf8(name));
+    }
+    closedir(dir);
+    // The directory order is arbitrary: sort so the class path is deterministic.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void normalizeCustomJvmPathCase(std::wstring&) {
+    // The file system has case: the path is kept as written.
+}
+
+}  // namespace platform

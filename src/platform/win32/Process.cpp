@@ -1,0 +1,72 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::wstring executablePath() {
+    // GetModuleFileNameW truncates silently when the buffer is full: grow until it fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) return buffer.substr(0, length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring currentDirectory() {
+    for (;;) {
+        DWORD needed = GetCurrentDirectoryW(0, nullptr);
+        if (needed == 0) return std::wstring();
+        std::wstring buffer(needed, L'\0');
+        DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+        if (length < needed) return buffer.substr(0, length);
+        // The directory changed between the calls and grew: ask again.
+    }
+}
+
+bool changeDirectory(const std::wstring& path) {
+    return SetCurrentDirectoryW(path.c_str()) != 0;
+}
+
+void showFailureDialog(const std::wstring& caption, const std::wstring& text) {
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void exitProcess(int status) {
+    std::exit(status);
+}
+
+std::uint32_t processId() {
+    return GetCurrentProcessId();
+}
+
+std::vector<std::wstring> splitCommandLine(const std::wstring& commandLine) {
+    std::vector<std::wstring> arguments;
+    if (commandLine.find_first_not_of(L" \t") == std::wstring::npos) return arguments;
+    // CommandLineToArgvW reads its first word by the program-name rules, where quotes and
+    // backslashes work differently; a stand-in program name keeps every real argument
+    // under the ordinary rules.
+    const std::wstring full = L"x " + commandLine;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(full.c_str(), &count);
+    if (!words) return arguments;
+    for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
+    LocalFree(words);
+    return arguments;
+}
+
+std::wstring environmentVariable(const std::wstring& name) {
+    DWORD needed = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (needed == 0) return std::wstring();
+    std::wstring value(needed, L'\0');
+    DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(), needed);
+    value.resize(length < needed ? length : 0);
+    return value;
+}
+
+}  // namespace platform

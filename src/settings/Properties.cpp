@@ -1,0 +1,82 @@
+#include "settings/Properties.h"
+
+#include "common/Text.h"
+#include "platform/platform.h"
+#include "startup/FailureReport.h"
+
+namespace {
+
+// Lower-cases the keyword and turns the bare word into its "require_" form.
+void storeKeyword(std::wstring& field, const std::wstring& value, const wchar_t* first,
+                  const wchar_t* second) {
+    field = value;
+    toLowerAscii(field);
+    if (field == first || field == second) field = L"require_" + field;
+}
+
+}  // namespace
+
+void Properties::setFullPathAndNameOfExe(const std::wstring& path) {
+    m_fullPathAndNameOfExe = path;
+    size_t slash = path.rfind(platform::pathSeparator);
+    if (slash == std::wstring::npos) return;
+    m_selfHomePath = path.substr(0, slash);
+    const std::wstring binFolder = std::wstring(1, platform::pathSeparator) + L"bin";
+    size_t parent = m_selfHomePath.rfind(platform::pathSeparator);
+    if (parent != std::wstring::npos && m_selfHomePath.compare(parent, std::wstring::npos, binFolder) == 0)
+        m_selfHomePath.erase(parent);
+}
+
+void Properties::setCommandLineArgument(const std::wstring& text, std::size_t position) {
+    if (m_commandLineArguments.size() < position + 1) m_commandLineArguments.resize(position + 1);
+    m_commandLineArguments[position] = text;
+}
+
+void Properties::setCustomJavaBundle(const std::wstring& value) {
+    storeKeyword(m_customJavaBundle, value, L"sdk", L"jre");
+}
+
+void Properties::setCustomBinJvmDir(const std::wstring& value) {
+    storeKeyword(m_customBinJvmDir, value, L"client", L"server");
+}
+
+void Properties::setCustomJvmPath(const std::wstring& path) {
+    if (!platform::pathExists(path)) return;
+    m_customJvmPath = path;
+    platform::normalizeCustomJvmPathCase(m_customJvmPath);
+}
+
+void Properties::setCustomJavaHomePath(const std::wstring& path) {
+    if (platform::pathExists(path)) m_customJavaHomePath = path;
+}
+
+void Properties::setErrorDefaultText(const std::wstring& text) {
+    m_errorDefaultText = text;
+    setDefaultErrorText(text);
+}
+
+void Properties::setErrorShowDetail(bool show) {
+    m_errorShowDetail = show;
+    setShowErrorDetail(show);
+}
+
+bool Properties::isJavaSystemProperty(const std::wstring& text) {
+    return !text.empty() && text[0] == L'-';
+}
+
+bool Properties::isTrapConsoleCtrl() const {
+    return parseBoolean(m_trapConsoleCtrl);
+}
+
+const std::wstring& Properties::getJniMainClass() {
+    for (wchar_t& c : m_mainClass)
+        if (c == L'.') c = L'/';
+    return m_mainClass;
+}
+
+std::vector<std::wstring> Properties::getNonEmptyArguments() const {
+    std::vector<std::wstring> result;
+    for (const std::wstring& argument : m_commandLineArguments)
+        if (!argument.empty()) result.push_back(argument);
+    return result;
+}

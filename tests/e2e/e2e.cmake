@@ -1,0 +1,15 @@
+# The end-to-end suite runs the real executable of this build. Under Wine it needs the
+# emulator and the target's registry view; on Linux the machine's JVM.
+find_program(TOVIR_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(TOVIR_E2E_ENV
+  TOVIR_TARGET=${TOVIR_TARGET}
+  TOVIR_EXE=$<TARGET_FILE:tovir>
+  TOVIR_BUILD_DIR=${CMAKE_BINARY_DIR}
+  TOVIR_SOURCE_DIR=${PROJECT_SOURCE_DIR})
+if(TARGET stubjvm)
+  list(APPEND TOVIR_E2E_ENV TOVIR_STUBJVM=$<TARGET_FILE:stubjvm>)
+endif()
+add_test(NAME e2e
+  COMMAND ${TOVIR_PYTHON} -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_LIST_DIR}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(e2e PROPERTIES ENVIRONMENT "${TOVIR_E2E_ENV}")
