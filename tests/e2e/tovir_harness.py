@@ -1,0 +1,148 @@
+"""Runs the real launcher in a temporary application folder.
+
+The build under test is named by environment variables that CTest sets
+(TOVIR_TARGET, TOVIR_EXE, TOVIR_BUILD_DIR, TOVIR_STUBJVM, ...). On Linux the
+executable runs directly; the Windows builds run under Wine, where the failure
+dialog is read from the relay trace of user32.MessageBoxW.
+"""
+import os
+import re
+import shutil
+import subprocess
+from dataclasses import dataclass, field
+from pathlib import Path
+
+TARGET = os.environ.get("TOVIR_TARGET", "linux")
+IS_WINDOWS = TARGET in ("win32", "win64")
+EXE_SUFFIX = ".exe" if IS_WINDOWS else ""
+WINE = "/usr/bin/wine" if TARGET == "win32" else "/usr/lib/wine/wine64"
+REG_VIEW = "/reg:32" if TARGET == "win32" else "/reg:64"
+
+
+def wine_env(extra=None):
+    env = dict(os.environ)
+    env.setdefault("WINEPREFIX", str(Path(os.environ.get("TOVIR_BUILD_DIR", ".")) / "wineprefix"))
+    env["WINEDEBUG"] = "-all"
+    env.pop("DISPLAY", None)  # without a display the message box returns at once
+    if extra:
+        env.update(extra)
+    return env
+
+
+def winpath(path):
+    """The Wine (Z:) form of a Linux path."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def native_path(path):
+    return winpath(path) if IS_WINDOWS else str(Path(path).resolve())
+
+
+def wine(*args, env=None, check=True, timeout=120):
+    return subprocess.run([WINE, *args], env=wine_env(env), capture_output=True, timeout=timeout, check=check)
+
+
+def reg_add(key, name=None, data=None):
+    """Adds a key (and a REG_SZ value when name is given) in the target's registry view."""
+    args = ["reg", "add", key, "/f", REG_VIEW]
+    if name is not None:
+        args += ["/v", name, "/t", "REG_SZ", "/d", data]
+    wine(*args)
+
+
+def reg_delete(key):
+    wine("reg", "delete", key, "/f", REG_VIEW, check=False)
+
+
+_relay_enabled = set()
+
+
+def enable_messagebox_relay():
+    """Lets WINEDEBUG=+relay trace MessageBoxW alone, so the trace stays small."""
+    prefix = wine_env()["WINEPREFIX"]
+    if prefix in _relay_enabled:
+        return
+    wine("reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude", "/t", "REG_SZ",
+         "/d", "user32.MessageBoxW", "/f")
+    _relay_enabled.add(prefix)
+
+
+_RELAY_CALL = re.compile(r'Call user32\.MessageBoxW\([0-9a-fA-F]+,[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)",'
+                         r'[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)",([0-9a-fA-F]+)\)')
+
+
+def _unescape_relay(text):
+    def replace(match):
+        escape = match.group(1)
+        if escape.startswith("x"):
+            return chr(int(escape[1:], 16))
+        return {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"'}.get(escape, escape)
+    return re.sub(r"\\(x[0-9a-fA-F]{4}|.)", replace, text)
+
+
+@dataclass
+class Result:
+    status: int
+    stdout: str
+    stderr: str
+    dialog_text: str = None
+    dialog_caption: str = None
+    dialog_style: int = None
+    dialogs: list = field(default_factory=list)
+
+
+@dataclass
+class App:
+    """A launcher copied under another name into its own application folder."""
+    root: Path
+    name: str = "myapp"
+    in_bin: bool = True
+
+    def __post_init__(self):
+        self.bin = self.root / "bin" if self.in_bin else self.root
+        self.bin.mkdir(parents=True, exist_ok=True)
+        self.exe = self.bin / (self.name + EXE_SUFFIX)
+        shutil.copy2(os.environ["TOVIR_EXE"], self.exe)
+        self.lap = self.bin / (self.name + ".lap")
+
+    @property
+    def exe_path(self):
+        """The executable's full path as the launcher itself sees it."""
+        return native_path(self.exe)
+
+    def write_lap(self, text, encoding="latin-1", newline="\n"):
+        self.lap.write_bytes(text.replace("\n", newline).encode(encoding))
+
+    def run(self, args=(), env=None, cwd=None, timeout=120, input=None):
+        cwd = str(cwd or self.root)
+        if IS_WINDOWS:
+            enable_messagebox_relay()
+            run_env = wine_env(env)
+            run_env["WINEDEBUG"] = "-all,+relay"
+            proc = subprocess.run([WINE, str(self.exe), *args], env=run_env, cwd=cwd, capture_output=True,
+                                  timeout=timeout, input=input)
+        else:
+            run_env = dict(os.environ)
+            if env:
+                run_env.update(env)
+            proc = subprocess.run([str(self.exe), *args], env=run_env, cwd=cwd, capture_output=True,
+                                  timeout=timeout, input=input)
+        stderr = proc.stderr.decode("utf-8", "replace")
+        result = Result(proc.returncode, proc.stdout.decode("utf-8", "replace"), stderr)
+        if IS_WINDOWS:
+            kept = []
+            for line in stderr.splitlines():
+                match = _RELAY_CALL.search(line)
+                if match:
+                    result.dialogs.append((_unescape_relay(match.group(1)), _unescape_relay(match.group(2)),
+                                           int(match.group(3), 16)))
+                elif " Call " not in line and " Ret " not in line:
+                    kept.append(line)
+            result.stderr = "\n".join(kept)
+        else:
+            prefix = self.exe_path + ": "
+            result.dialogs = [(line[len(prefix):], self.exe_path, 0x30)
+                              for line in stderr.splitlines() if line.startswith(prefix)]
+        if result.dialogs:
+            result.dialog_text, result.dialog_caption, result.dialog_style = result.dialogs[-1]
+        return result
