@@ -67,17 +67,18 @@ def enable_messagebox_relay():
     _relay_enabled.add(prefix)
 
 
-_RELAY_CALL = re.compile(r'Call user32\.MessageBoxW\([0-9a-fA-F]+,[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)",'
-                         r'[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)",([0-9a-fA-F]+)\)')
+# Wine cuts a traced text after about 300 characters and marks the cut with "...".
+_RELAY_CALL = re.compile(r'Call user32\.MessageBoxW\([0-9a-fA-F]+,[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,'
+                         r'[0-9a-fA-F]+ L"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,([0-9a-fA-F]+)\)')
 
 
 def _unescape_relay(text):
     def replace(match):
         escape = match.group(1)
-        if escape.startswith("x"):
-            return chr(int(escape[1:], 16))
+        if len(escape) == 4:
+            return chr(int(escape, 16))
         return {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"'}.get(escape, escape)
-    return re.sub(r"\\(x[0-9a-fA-F]{4}|.)", replace, text)
+    return re.sub(r"\\([0-9a-fA-F]{4}|.)", replace, text)
 
 
 @dataclass
