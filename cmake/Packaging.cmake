@@ -1,0 +1,29 @@
+# Release package of this build: `cpack` in the build folder writes
+# tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher, an
+# example .lap, the documentation, the licence and the README. scripts/package builds
+# all three.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(TOVIR_PACKAGE_PLATFORM windows-x64)
+  else()
+    set(TOVIR_PACKAGE_PLATFORM windows-x86)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(TOVIR_PACKAGE_PLATFORM linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_GENERATOR TGZ)
+endif()
+
+install(TARGETS tovir RUNTIME DESTINATION . COMPONENT tovir)
+install(FILES docs/example.lap LICENSE README.md DESTINATION . COMPONENT tovir)
+install(DIRECTORY docs/ DESTINATION docs COMPONENT tovir FILES_MATCHING PATTERN "*.md")
+
+set(CPACK_PACKAGE_NAME tovir)
+set(CPACK_PACKAGE_VENDOR "The tovir authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Native launcher for Java applications")
+set(CPACK_PACKAGE_FILE_NAME tovir-${PROJECT_VERSION}-${TOVIR_PACKAGE_PLATFORM})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_COMPONENTS_ALL tovir)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
