@@ -1,8 +1,131 @@
 #include "jvmselect/JVMCandidate.h"
 
+#include <vector>
+
+#include "common/Guard.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool isVersionSeparator(wchar_t c) {
+    return c == L'.' || c == L'_';
+}
+
+// A desired setting and the ranks it gives to the first word of a pair (jre, client)
+// and to the second (sdk, server). 0 means a violated requirement, 3 a met one.
+struct RankRow {
+    const wchar_t* desired;
+    unsigned first;
+    unsigned second;
+};
+
+// Appends the rank text ("B2.") for the candidate's word; false for an unknown setting.
+bool appendRank(std::wstring& comparable, bool& acceptable, bool isFirstWord, const std::wstring& desired,
+                const RankRow (&rows)[5], wchar_t letter) {
+    for (const RankRow& row : rows) {
+        if (desired != row.desired) continue;
+        const unsigned rank = isFirstWord ? row.first : row.second;
+        if (rank == 0) acceptable = false;
+        comparable += letter;
+        comparable += static_cast<wchar_t>(L'0' + rank);
+        comparable += L'.';
+        return true;
+    }
+    return false;
+}
+
+const RankRow bundleRanks[5] = {
+    {L"require_jre", 3, 0}, {L"prefer_jre", 2, 1}, {L"", 2, 1}, {L"prefer_sdk", 1, 2}, {L"require_sdk", 0, 3},
+};
+
+const RankRow binJvmDirRanks[5] = {
+    {L"require_client", 3, 0}, {L"prefer_client", 2, 1}, {L"", 2, 1}, {L"prefer_server", 1, 2}, {L"require_server", 0, 3},
+};
+
+}  // namespace
+
 std::wstring JVMCandidate::toString() const {
     return L"m_jvmPath=" + m_jvmPath + L",m_javaBundle=" + m_javaBundle + L",m_binJvmDir=" + m_binJvmDir +
            L",m_comparableVersion=" + m_comparableVersion + L",m_javaHomePath=" + m_javaHomePath +
            L",m_version=" + m_version + L",m_jrePath=" + m_jrePath + L",m_acceptable=" +
            (m_acceptable ? L"true" : L"false");
+}
+
+std::wstring JVMCandidate::comparableVersionFromRegular(const std::wstring& version) {
+    return guarded(L"Error while getting comparable JVM version using regular version.", [&] {
+        std::vector<std::wstring> components;
+        for (size_t i = 0; i < version.size() && components.size() < 4;) {
+            if (isVersionSeparator(version[i])) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < version.size() && !isVersionSeparator(version[end])) ++end;
+            components.push_back(version.substr(i, end - i));
+            i = end;
+        }
+        components.resize(4, L"0");
+        std::wstring comparable;
+        for (const std::wstring& component : components) {
+            // A longer component is written whole, never cut.
+            if (component.size() < 3) comparable.append(3 - component.size(), L'0');
+            comparable += component;
+            comparable += L'.';
+        }
+        return comparable;
+    });
+}
+
+bool JVMCandidate::isComparableVersionLess(const std::wstring& a, const std::wstring& b) {
+    // wchar_t is UTF-32 on Linux: compare as UTF-16 so both systems order alike.
+    return platform::toUtf16(a) < platform::toUtf16(b);
+}
+
+void JVMCandidate::adjustComparableVersionForJavaBundle(const std::wstring& desiredBundle) {
+    guardedReporting(L"Error while adjusting the comparable Java version bundle.", [&] {
+        if (m_javaBundle != L"jre" && m_javaBundle != L"sdk")
+            throw FailureMessage(L"Java bundle must be set before adjusting comparable version");
+        if (!appendRank(m_comparableVersion, m_acceptable, m_javaBundle == L"jre", desiredBundle, bundleRanks, L'B'))
+            throw FailureMessage(L"Desired Java bundle settings are not correct.");
+    });
+}
+
+void JVMCandidate::adjustComparableVersionForBinJvmDir(const std::wstring& desiredBinJvmDir) {
+    guardedReporting(L"Error while adjusting the comparable Java JVM directories.", [&] {
+        if (m_binJvmDir != L"client" && m_binJvmDir != L"server")
+            throw FailureMessage(L"Bin Jvm Dir must be set before adjusting the comparable version.");
+        if (!appendRank(m_comparableVersion, m_acceptable, m_binJvmDir == L"client", desiredBinJvmDir,
+                        binJvmDirRanks, L'D'))
+            throw FailureMessage(L"Desired JVM settings are not correct.");
+    });
+}
+
+JVMCandidate JVMCandidate::cloneHomeBundleAndVersion() const {
+    return guardedDefault([&] {
+        JVMCandidate twin;
+        twin.m_javaHomePath = m_javaHomePath;
+        twin.m_javaBundle = m_javaBundle;
+        twin.m_version = m_version;
+        return twin;
+    });
+}
+
+const std::wstring& JVMCandidate::getJrePath() {
+    return guardedReporting(L"Error while getting the JRE path.", [&]() -> const std::wstring& {
+        if (!m_jrePath.empty()) return m_jrePath;
+        if (m_javaBundle != L"jre" && m_javaBundle != L"sdk")
+            throw FailureMessage(L"Java home path must be determined before the JRE path can be determined.");
+        m_jrePath = platform::jvmTypeFoldersParent(m_javaHomePath, m_javaBundle == L"sdk", m_version);
+        return m_jrePath;
+    });
+}
+
+std::wstring JVMCandidate::getJvmDllPath(const std::wstring& binJvmDir) {
+    return guarded(L"Error while getting the jvm.dll path.",
+                   [&] { return platform::jvmLibraryPath(getJrePath(), binJvmDir); });
+}
+
+bool JVMCandidate::jvmDllExists(const std::wstring& binJvmDir) {
+    return guarded(L"Error while testing if JVM.DLL exists.",
+                   [&] { return platform::pathExists(getJvmDllPath(binJvmDir)); });
 }

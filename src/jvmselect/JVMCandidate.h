@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// One JVM that could be loaded. A plain value record.
+// One JVM that could be loaded. A plain value record: copies are independent.
 class JVMCandidate {
 public:
     const std::wstring& getJavaBundle() const { return m_javaBundle; }
@@ -22,6 +22,28 @@ public:
     void setAcceptable(bool v) { m_acceptable = v; }
 
     std::wstring toString() const;
+
+    // Four components, each zero-padded to three characters and followed by ".", so that
+    // comparing the texts orders versions; missing components count as 0.
+    static std::wstring comparableVersionFromRegular(const std::wstring& version);
+
+    // True when comparable version a sorts before b by UTF-16 code unit.
+    static bool isComparableVersionLess(const std::wstring& a, const std::wstring& b);
+
+    // Append "B<rank>." or "D<rank>." for the desired setting; a violated requirement
+    // also makes the candidate unacceptable.
+    void adjustComparableVersionForJavaBundle(const std::wstring& desiredBundle);
+    void adjustComparableVersionForBinJvmDir(const std::wstring& desiredBinJvmDir);
+
+    // A new candidate with only the home, bundle and version of this one.
+    JVMCandidate cloneHomeBundleAndVersion() const;
+
+    // The folder holding the VM type folders, ending in a separator; computed once.
+    const std::wstring& getJrePath();
+
+    // The VM library in the given type folder ("client", "server") of this JVM.
+    std::wstring getJvmDllPath(const std::wstring& binJvmDir);
+    bool jvmDllExists(const std::wstring& binJvmDir);
 
 private:
     std::wstring m_javaBundle;

@@ -1,17 +1,34 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
 
-class JVMCandidate;
+#include "jvmselect/JVMCandidate.h"
+
 class Properties;
 
 // Chooses the JVM: a configured jvm library, a configured Java home, or the best
-// registered JVM.
+// registered JVM by version bounds and JRE/SDK and client/server preferences.
 class JVMSelector {
 public:
     explicit JVMSelector(Properties& properties) : m_properties(properties) {}
 
-    // The chosen candidate lives until the process ends.
+    // Returns the chosen candidate, which lives until the process ends, or ends the
+    // process through the failure dialog.
     const JVMCandidate* locateMostAppropriateJvm();
 
+    // The steps, in the order the selection runs them; public so that each can be
+    // checked on its own.
+    std::optional<JVMCandidate> getJvmFromCustomJvmPath();
+    std::optional<JVMCandidate> getJvmFromCustomJavaHomePath();
+    std::optional<JVMCandidate> getJvmFromJavaHomeAndJvmType(const std::wstring& javaHome, const std::wstring& type);
+    void locateJvms(std::vector<JVMCandidate>& candidates);
+    void separateClientAndServerJvms(std::vector<JVMCandidate>& candidates);
+    void determineVersions(std::vector<JVMCandidate>& candidates);
+    void removeUnacceptableJvms(std::vector<JVMCandidate>& candidates);
+
 private:
+    bool isBundleRankFirst() const;
+
     Properties& m_properties;
 };

@@ -67,6 +67,7 @@ std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator);
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Registry.h"
+#include "platform/JvmLayout.h"
 #include "platform/JvmLibrary.h"
 #include "platform/Console.h"
 #include "platform/Window.h"

@@ -1,0 +1,160 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+// The registry view: the JVM folders under one root make up the two JavaSoft keys. Each
+// real folder (not a symbolic link) with a release file is one version entry named
+// after its JAVA_VERSION, with the folder as JavaHome; it belongs to the development-kit
+// key when bin/javac exists, else to the runtime key. Folders are taken in name order.
+
+namespace platform {
+
+namespace {
+
+const wchar_t developmentKitKey[] = L"SOFTWARE\\JavaSoft\\Java Development Kit";
+const wchar_t runtimeKey[] = L"SOFTWARE\\JavaSoft\\Java Runtime Environment";
+
+struct ViewEntry {
+    std::wstring version;
+    std::wstring javaHome;
+};
+
+// Leaked on purpose: global objects must stay trivial to destroy.
+std::wstring& viewRoot() {
+    static std::wstring* root = new std::wstring(L"/usr/lib/jvm");
+    return *root;
+}
+
+bool isRealFolder(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// A line buffer for getline(3), freed when it goes out of scope.
+struct LineBuffer {
+    char* text = nullptr;
+    size_t capacity = 0;
+    ~LineBuffer() { std::free(text); }
+};
+
+// JAVA_VERSION of a release file, without its quotes; empty when absent.
+std::string releaseJavaVersion(const std::string& releaseFile) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(releaseFile.c_str(), "r"));
+    if (!file) return std::string();
+    const std::string key = "JAVA_VERSION=";
+    LineBuffer line;
+    ssize_t length;
+    while ((length = getline(&line.text, &line.capacity, file.get())) >= 0) {
+        std::string text(line.text, static_cast<size_t>(length));
+        if (text.compare(0, key.size(), key) != 0) continue;
+        text.erase(0, key.size());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        return text;
+    }
+    return std::string();
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+std::vector<std::string> folderNamesInOrder(const std::string& root) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(root.c_str()));
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The entries of one of the two keys. A second folder with a version already listed is
+// left out: a registry key cannot hold two subkeys of one name.
+std::vector<ViewEntry> viewEntries(bool developmentKits) {
+    std::vector<ViewEntry> entries;
+    const std::string root = toNarrow(viewRoot());
+    for (const std::string& name : folderNamesInOrder(root)) {
+        const std::string home = root + "/" + name;
+        if (!isRealFolder(home)) continue;
+        const std::wstring version = fromUtf8(releaseJavaVersion(home + "/release"));
+        if (version.empty() || version.find(L'\\') != std::wstring::npos) continue;
+        if (isFile(home + "/bin/javac") != developmentKits) continue;
+        auto sameVersion = [&](const ViewEntry& e) { return e.version == version; };
+        if (std::any_of(entries.begin(), entries.end(), sameVersion)) continue;
+        entries.push_back({version, fromUtf8(home)});
+    }
+    return entries;
+}
+
+}  // namespace
+
+// A root key lists its entries as subkeys; a version key has the one value JavaHome.
+struct RegistryKey::Handle {
+    bool open = false;
+    std::vector<ViewEntry> subkeys;
+    std::wstring javaHome;
+};
+
+RegistryKey::RegistryKey(const std::wstring& localMachinePath) : m_handle(new Handle) {
+    for (const wchar_t* rootKey : {developmentKitKey, runtimeKey}) {
+        const std::wstring root = rootKey;
+        const bool developmentKits = rootKey == developmentKitKey;
+        if (localMachinePath == root) {
+            m_handle->open = true;
+            m_handle->subkeys = viewEntries(developmentKits);
+            return;
+        }
+        const std::wstring prefix = root + L"\\";
+        if (localMachinePath.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::wstring version = localMachinePath.substr(prefix.size());
+        for (const ViewEntry& entry : viewEntries(developmentKits)) {
+            if (entry.version != version) continue;
+            m_handle->open = true;
+            m_handle->javaHome = entry.javaHome;
+            return;
+        }
+    }
+}
+
+RegistryKey::~RegistryKey() = default;
+
+bool RegistryKey::isOpen() const {
+    return m_handle->open;
+}
+
+bool RegistryKey::subkeyName(std::uint32_t index, std::wstring& name) const {
+    if (index >= m_handle->subkeys.size()) return false;
+    name = m_handle->subkeys[index].version;
+    return true;
+}
+
+std::wstring RegistryKey::stringValue(const std::wstring& valueName) const {
+    return valueName == L"JavaHome" ? m_handle->javaHome : std::wstring();
+}
+
+std::wstring setJvmViewRootForTests(const std::wstring& root) {
+    std::wstring previous = viewRoot();
+    viewRoot() = root;
+    return previous;
+}
+
+}  // namespace platform

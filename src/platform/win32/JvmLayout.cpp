@@ -1,0 +1,21 @@
+#include "platform/platform.h"
+
+namespace platform {
+
+std::wstring jvmTypeFoldersParent(const std::wstring& javaHome, bool developmentKit, const std::wstring&) {
+    return javaHome + (developmentKit ? L"\\jre\\bin\\" : L"\\bin\\");
+}
+
+std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::wstring& type) {
+    return typeFoldersParent + type + L"\\jvm.dll";
+}
+
+std::vector<JvmLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type) {
+    // A runtime keeps its VM under bin; a development kit under its private runtime.
+    return {
+        {javaHome + L"\\bin\\" + type + L"\\jvm.dll", javaHome},
+        {javaHome + L"\\jre\\bin\\" + type + L"\\jvm.dll", javaHome + L"\\jre"},
+    };
+}
+
+}  // namespace platform

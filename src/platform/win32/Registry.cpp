@@ -1,0 +1,63 @@
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// Read limits: a subkey name of 259 characters and a value of 259 characters, each
+// with its terminator. Registry key names are at most 255 characters anyway.
+constexpr DWORD nameBufferLength = 260;
+constexpr DWORD valueBufferLength = 260;
+
+}  // namespace
+
+struct RegistryKey::Handle {
+    HKEY key = nullptr;
+    ~Handle() {
+        if (key) RegCloseKey(key);
+    }
+};
+
+RegistryKey::RegistryKey(const std::wstring& localMachinePath) : m_handle(new Handle) {
+    // No KEY_WOW64_* flag: a 32-bit launcher must see the registry of 32-bit programs,
+    // where the 32-bit JVMs it can load are registered.
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, localMachinePath.c_str(), 0, KEY_READ, &m_handle->key) != ERROR_SUCCESS)
+        m_handle->key = nullptr;
+}
+
+RegistryKey::~RegistryKey() = default;
+
+bool RegistryKey::isOpen() const {
+    return m_handle->key != nullptr;
+}
+
+bool RegistryKey::subkeyName(std::uint32_t index, std::wstring& name) const {
+    if (!isOpen()) return false;
+    wchar_t buffer[nameBufferLength];
+    DWORD length = nameBufferLength;
+    if (RegEnumKeyExW(m_handle->key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
+    name.assign(buffer, length < nameBufferLength ? length : nameBufferLength - 1);
+    return true;
+}
+
+std::wstring RegistryKey::stringValue(const std::wstring& valueName) const {
+    if (!isOpen()) return std::wstring();
+    wchar_t buffer[valueBufferLength];
+    DWORD bytes = sizeof(buffer);
+    // Whatever type the value has, its data is taken as UTF-16 text. The data need not be
+    // terminated nor a whole number of characters: only the bytes returned are looked at.
+    if (RegQueryValueExW(m_handle->key, valueName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                         &bytes) != ERROR_SUCCESS)
+        return std::wstring();
+    const DWORD characters = bytes / sizeof(wchar_t);
+    DWORD length = 0;
+    while (length < characters && buffer[length] != L'\0') ++length;
+    // A full buffer without a terminator holds a value longer than the limit.
+    if (length == valueBufferLength) return std::wstring();
+    return std::wstring(buffer, length);
+}
+
+}  // namespace platform
