@@ -7,4 +7,15 @@ namespace platform {
 // Linux keeps it as written.
 void normalizeCustomJvmPathCase(std::wstring& path);
 
+enum class FileRead { done, cannotOpen, readError };
+
+// Reads the whole file as bytes, untranslated, without denying other processes read or
+// write access. A folder cannot be opened.
+FileRead readConfigurationFile(const std::wstring& path, std::string& content);
+
+// Appends bytes to the file, creating it, in text mode: each line feed is written as
+// CR LF on Windows and as LF on Linux. Other processes keep read and write access.
+// Failures are ignored: the caller must never stop for them.
+void appendToTextFile(const std::wstring& path, const std::string& bytes);
+
 }  // namespace platform

@@ -1,0 +1,76 @@
+#include "config/PropertyValueVariables.h"
+
+#include "common/Guard.h"
+#include "common/Text.h"
+#include "jvmselect/JVMCandidate.h"
+#include "platform/platform.h"
+#include "settings/Properties.h"
+
+namespace {
+
+// Plain arrays: globals must stay trivial to destroy.
+constexpr wchar_t opener[] = L"${";
+constexpr size_t openerLength = 2;
+constexpr wchar_t closer = L'}';
+constexpr wchar_t foundJavaHome[] = L"FOUND_JAVA_HOME";
+
+}  // namespace
+
+std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text) const {
+    return guarded(L"Error resolving property variables.", [&]() -> std::wstring& {
+        size_t position = 0;
+        for (;;) {
+            size_t begin = text.find(opener, position);
+            if (begin == std::wstring::npos) break;
+            size_t end = text.find(closer, begin);
+            if (end == std::wstring::npos) break;
+            std::wstring reference = text.substr(begin, end - begin);
+            std::wstring value = getVariableValue(trim(reference));
+            text.replace(begin, end - begin + 1, value);
+            position = begin + value.size();
+        }
+        return text;
+    });
+}
+
+bool PropertyValueVariables::containsVariables(const std::wstring& text) {
+    size_t begin = text.find(opener);
+    return begin != std::wstring::npos && text.find(closer, begin) != std::wstring::npos;
+}
+
+bool PropertyValueVariables::containsLateVariables(const std::wstring& text) {
+    return guarded(L"Error while determining if property contains late variables.", [&] {
+        size_t position = 0;
+        for (;;) {
+            size_t begin = text.find(opener, position);
+            if (begin == std::wstring::npos) return false;
+            size_t end = text.find(closer, begin);
+            if (end == std::wstring::npos) return false;
+            std::wstring name = text.substr(begin + openerLength, end - begin - openerLength);
+            if (trim(name) == foundJavaHome) return true;
+            position = end;
+        }
+    });
+}
+
+std::wstring PropertyValueVariables::getVariableValue(const std::wstring& reference) const {
+    return guarded(L"Error getting value from property variable.", [&] {
+        const std::wstring name = reference.substr(openerLength);
+        if (name == foundJavaHome) {
+            // Late entries are applied after the selection, so a JVM is chosen by then.
+            const JVMCandidate* chosen = m_properties.getChosenJvm();
+            return chosen ? chosen->getJavaHomePath() : std::wstring();
+        }
+        if (startsWith(name, L"env.")) return platform::environmentVariable(name.substr(4));
+        if (name == L"SELF_HOME") return m_properties.getSelfHomePath();
+        if (name == L"FOUND_EXE_FOLDER") return exeFolder();
+        if (name == L"CALLER_DIR") return m_properties.getCallerDir();
+        return std::wstring();
+    });
+}
+
+std::wstring PropertyValueVariables::exeFolder() const {
+    const std::wstring& exe = m_properties.getFullPathAndNameOfExe();
+    size_t separator = exe.rfind(platform::pathSeparator);
+    return separator == std::wstring::npos ? exe : exe.substr(0, separator);
+}

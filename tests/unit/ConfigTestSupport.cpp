@@ -1,0 +1,34 @@
+#include "ConfigTestSupport.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "startup/FailureReport.h"
+
+std::wstring nativePath(std::wstring path) {
+    for (wchar_t& c : path)
+        if (c == L'/') c = platform::pathSeparator;
+    return path;
+}
+
+void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+PropertiesFile::EntryList readEntriesOf(const std::string& content) {
+    PropertiesFile::EntryList entries;
+    PropertiesFile::readEntries(content, entries);
+    return entries;
+}
+
+void resetFailureState() {
+    setDefaultErrorText(L"Error in Java launcher.");
+    setShowErrorDetail(false);
+}

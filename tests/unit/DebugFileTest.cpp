@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ConfigTestSupport.h"
+#include "TempDir.h"
+#include "jvmselect/JVMCandidate.h"
+#include "platform/platform.h"
+#include "settings/DebugFile.h"
+#include "settings/Properties.h"
+
+namespace {
+
+#ifdef _WIN32
+const std::string lineEnd = "\r\n";
+#else
+const std::string lineEnd = "\n";
+#endif
+
+std::string contentOf(const std::wstring& path) {
+    std::string content;
+    std::FILE* file = std::fopen(platform::toNarrow(path).c_str(), "rb");
+    if (!file) return "(missing)";
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
+    std::fclose(file);
+    return content;
+}
+
+TEST(DebugFile, RecordBytesAreLatin1WithAQuestionMarkForOtherCharacters) {
+    struct Case {
+        std::wstring record;
+        std::string bytes;
+    } cases[] = {
+        {L"", "\n"},
+        {L"plain", "plain\n"},
+        {L"caf\u00E9 \u00FF", "caf\xE9 \xFF\n"},
+        {L"C:\\\u041F\u0440\u0438\\x", "C:\\???\\x\n"},
+        {L"a\u0100b", "a?b\n"},
+        {L"a\U0001F600b", "a?b\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(debugRecordBytes(c.record), c.bytes) << c.bytes;
+}
+
+TEST(DebugFile, EachRecordIsAppendedWithItsOwnLineEnd) {
+    TempDir dir;
+    const std::wstring path = dir.path() + L"debug.txt";
+    appendToDebugFile(path, L"first \u0416 cut here?");
+    appendToDebugFile(path, L"second \u00E9");
+    EXPECT_EQ(contentOf(path), "first ? cut here?" + lineEnd + "second \xE9" + lineEnd);
+}
+
+TEST(DebugFile, AnUnopenableFileIsIgnored) {
+    TempDir dir;
+    appendToDebugFile(dir.path() + nativePath(L"no/such/folder/debug.txt"), L"lost");
+    appendToDebugFile(dir.folder(L"a-folder"), L"lost");
+    EXPECT_EQ(contentOf(dir.path() + nativePath(L"no/such/folder/debug.txt")), "(missing)");
+}
+
+TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
+    Properties p;
+    p.setFullPathAndNameOfExe(nativePath(L"/x/bin/l.exe"));
+    p.setCallerDir(L"cd");
+    EXPECT_EQ(p.toString(), L"m_fullPathAndNameOfExe=" + nativePath(L"/x/bin/l.exe") + L",m_selfHomePath=" +
+                                nativePath(L"/x") +
+                                L",m_customJavaHomePath=,m_customBinJvmDir=,m_mainClass=,m_customJvmPath=,"
+                                L"m_minJavaVersion=,m_maxJavaVersion=,m_trapConsoleCtrl=,m_jarsInClasspath=,"
+                                L"m_libraryPath=,m_debugFile=,m_callerDir=cd");
+
+    p.setCustomBinJvmDir(L"server");
+    p.setMainClass(L"com.example.Main");
+    p.setMinJavaVersion(L"1.6");
+    p.setMaxJavaVersion(L"9");
+    p.setTrapConsoleCtrl(L"yes");
+    p.setDebugFile(L"d.txt");
+    p.addLibraryPathDir(L"lib");
+    p.addJavaSystemProperty(L"-Xss2m");
+    p.addJavaSystemProperty(L"-Da=b");
+    p.setCommandLineArgumentCount(2);
+    p.setCommandLineArgument(L"one", 0);
+    p.setCommandLineArgument(L"two", 1);
+    p.setCommandLineArgument(L"cfg", 3);
+    p.setCustomJavaBundle(L"jre");       // not part of the dump
+    p.setSplashFile(L"splash.png");      // not part of the dump
+    const std::wstring sep(1, platform::listSeparator);
+    EXPECT_EQ(p.toString(), L"m_fullPathAndNameOfExe=" + nativePath(L"/x/bin/l.exe") + L",m_selfHomePath=" +
+                                nativePath(L"/x") +
+                                L",m_customJavaHomePath=,m_customBinJvmDir=require_server,"
+                                L"m_mainClass=com.example.Main,m_customJvmPath=,m_minJavaVersion=1.6,"
+                                L"m_maxJavaVersion=9,m_trapConsoleCtrl=yes,m_jarsInClasspath=,m_libraryPath=" +
+                                sep + L"lib,m_debugFile=d.txt,m_callerDir=cd,m_javaSystemProperties[0]=-Xss2m,"
+                                L"m_javaSystemProperties[1]=-Da=b,m_commandLineArguments[0]=one,"
+                                L"m_commandLineArguments[1]=two,m_commandLineArguments[2]=,"
+                                L"m_commandLineArguments[3]=cfg");
+}
+
+TEST(DebugFile, TwoRecordsPerLaunchAndNoneWithoutADebugFile) {
+    TempDir dir;
+    const std::wstring path = dir.path() + L"debug.txt";
+    JVMCandidate jvm;
+    jvm.setJvmPath(L"j");
+    Properties p;
+    p.setChosenJvm(&jvm);
+    writeDebugRecords(p);
+    EXPECT_EQ(contentOf(path), "(missing)");
+
+    p.setDebugFile(path);
+    writeDebugRecords(p);
+    writeDebugRecords(p);
+    const std::string chosen =
+        "The chosen JVM: m_jvmPath=j,m_javaBundle=,m_binJvmDir=,m_comparableVersion=,m_javaHomePath=,m_version=,"
+        "m_jrePath=,m_acceptable=true" + lineEnd;
+    const std::string settings = "The properties chosen: " + platform::toNarrow(p.toString()) + lineEnd;
+    EXPECT_EQ(contentOf(path), chosen + settings + chosen + settings);
+}
+
+}  // namespace
