@@ -30,3 +30,20 @@ bool Properties::isClassPathOption(const std::wstring& text) {
 bool Properties::isLibraryPathOption(const std::wstring& text) {
     return startsWith(text, L"-Djava.library.path");
 }
+
+void Properties::addClassPathAndLibraryPathOptions() {
+    bool classPathSeen = false;
+    bool libraryPathSeen = false;
+    // Every user option is extended, so two class-path options both receive the jars.
+    for (std::wstring& option : m_javaSystemProperties) {
+        if (isClassPathOption(option)) {
+            option += m_jarsInClasspath;
+            classPathSeen = true;
+        } else if (isLibraryPathOption(option)) {
+            option += m_libraryPath;
+            libraryPathSeen = true;
+        }
+    }
+    if (!classPathSeen && !m_jarsInClasspath.empty()) addJavaSystemProperty(L"-Djava.class.path=" + m_jarsInClasspath);
+    if (!libraryPathSeen && !m_libraryPath.empty()) addJavaSystemProperty(L"-Djava.library.path=" + m_libraryPath);
+}

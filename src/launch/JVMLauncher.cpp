@@ -1,6 +1,116 @@
 #include "launch/JVMLauncher.h"
 
+#include "common/Guard.h"
+#include "jvmselect/JVMCandidate.h"
+#include "platform/platform.h"
 #include "settings/Properties.h"
 
-// Placeholder until the launch lands: nothing is started.
-void JVMLauncher::launch() { (void)m_properties; }
+namespace {
+
+// Prints the pending exception, if any, to the VM's standard error.
+bool describePendingException(JNIEnv* env) {
+    if (!env->ExceptionOccurred()) return false;
+    env->ExceptionDescribe();
+    return true;
+}
+
+}  // namespace
+
+JVMLauncher::JVMLauncher(Properties& properties) : m_properties(properties) {}
+
+JVMLauncher::~JVMLauncher() = default;
+
+void JVMLauncher::launch() {
+    guardedReporting(L"Error while launching program with JVM.", [&] {
+        // 1. Debug records (written by the settings' debug-file writer).
+        // 2. Placeholder window, and 3. splash screen: console and splash control.
+
+        // 4. The JVM library.
+        const JVMCandidate* jvm = m_properties.getChosenJvm();
+        if (!jvm) throw FailureMessage(L"No JVM was chosen.");
+        m_jvmLibrary = std::make_unique<platform::JvmLibrary>(jvm->getJvmPath());
+
+        // 5. Heap sizing sees the address space with the library in place.
+        m_properties.addHeapSizeOptions();
+
+        // 6. and 7. The VM.
+        JavaVMInitArgs args{};
+        setupJvmInitArgs(args);
+        JNIEnv* env = createJavaVM(args);
+
+        // 8. to 10. Main class, main method and its arguments.
+        const std::wstring& mainClassName = m_properties.getJniMainClass();
+        jclass mainClass = findMainClass(env, mainClassName);
+        jmethodID mainMethod = findMainMethod(env, mainClass, mainClassName);
+        jobjectArray arguments = makeMainArguments(env, mainClassName);
+
+        // 11. Console-control handler, and 12. the placeholder window's end: console
+        // and splash control.
+
+        // 13. and 14. main, on this thread.
+        env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
+        if (describePendingException(env))
+            throw FailureMessage(L"Error occured while calling main method in Java class " + mainClassName);
+
+        // 15. Tear down. DestroyJavaVM waits for the program's other non-daemon threads.
+        m_javaVM->DestroyJavaVM();
+        // Console control removes its handler here, before the library goes.
+        m_jvmLibrary.reset();
+    });
+}
+
+void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
+    guarded(L"Error while setting up JVM init arguments.", [&] {
+        args.version = JNI_VERSION_1_2;
+        args.nOptions = 0;
+        args.options = nullptr;
+        args.ignoreUnrecognized = JNI_FALSE;
+        m_properties.addClassPathAndLibraryPathOptions();
+        m_vmOptions.assign(m_properties.getJavaSystemProperties());
+        args.nOptions = m_vmOptions.count();
+        args.options = m_vmOptions.data();
+    });
+}
+
+JNIEnv* JVMLauncher::createJavaVM(JavaVMInitArgs& args) {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    jint result = m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args);
+    if (result < 0) throw FailureMessage(L"Cannot create Java VM.");
+    if (describePendingException(env)) throw FailureMessage(L"Error occurred while creating Java VM.");
+    m_javaVM = vm;
+    return env;
+}
+
+jclass JVMLauncher::findMainClass(JNIEnv* env, const std::wstring& name) {
+    jclass mainClass = env->FindClass(platform::toNarrow(name).c_str());
+    if (describePendingException(env))
+        throw FailureMessage(L"Error occurred while attempting to find Java class " + name);
+    if (!mainClass) throw FailureMessage(L"Cannot find main Java class " + name);
+    return mainClass;
+}
+
+jmethodID JVMLauncher::findMainMethod(JNIEnv* env, jclass mainClass, const std::wstring& name) {
+    jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
+    if (describePendingException(env))
+        throw FailureMessage(L"Error occurred while getting main method in Java class " + name);
+    if (!mainMethod) throw FailureMessage(L"Cannot find main method in Java class.");
+    return mainMethod;
+}
+
+jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const std::wstring& name) {
+    const std::vector<std::wstring> arguments = m_properties.getNonEmptyArguments();
+    jstring empty = env->NewStringUTF("");
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(arguments.size()), stringClass, empty);
+    if (!array) throw FailureMessage(L"Error creating new object array to hold command line arguments.");
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        // Arguments reach Java as UTF-16, untouched by any code page.
+        const std::u16string units = platform::toUtf16(arguments[i]);
+        jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
+    }
+    if (describePendingException(env))
+        throw FailureMessage(L"Error occurred while setting command line arguments for the Java class " + name);
+    return array;
+}

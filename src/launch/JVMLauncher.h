@@ -1,15 +1,46 @@
 #pragma once
+#include <jni.h>
+
+#include <memory>
+
+#include "launch/JvmOptions.h"
 
 class Properties;
+namespace platform {
+class JvmLibrary;
+}
 
-// Runs the Java program of the finished settings inside this process.
+// Runs the Java program of the finished settings inside this process: loads the chosen
+// JVM library, creates the VM with the collected options and calls the main class's
+// main with the arguments, on the calling thread. Any failure ends the process through
+// the failure dialog.
 class JVMLauncher {
 public:
-    explicit JVMLauncher(Properties& properties) : m_properties(properties) {}
-    virtual ~JVMLauncher() = default;
+    explicit JVMLauncher(Properties& properties);
+    // Releases nothing that matters once launch has returned: by then the VM is destroyed
+    // and the library released.
+    virtual ~JVMLauncher();
+    JVMLauncher(const JVMLauncher&) = delete;
+    JVMLauncher& operator=(const JVMLauncher&) = delete;
 
+    // Returns only after main has returned and the VM has been destroyed.
     void launch();
 
+    // The created VM; null until JNI_CreateJavaVM has succeeded. Read by console control.
+    JavaVM* getJavaVM() const { return m_javaVM; }
+    Properties& getProperties() const { return m_properties; }
+
 private:
+    void setupJvmInitArgs(JavaVMInitArgs& args);
+    JNIEnv* createJavaVM(JavaVMInitArgs& args);
+    jclass findMainClass(JNIEnv* env, const std::wstring& name);
+    jmethodID findMainMethod(JNIEnv* env, jclass mainClass, const std::wstring& name);
+    jobjectArray makeMainArguments(JNIEnv* env, const std::wstring& name);
+
     Properties& m_properties;
+    JavaVM* m_javaVM = nullptr;
+    // Held here rather than on launch's stack: a failure must not release the library
+    // under a live VM while the failure unwinds; only the tear-down releases it.
+    std::unique_ptr<platform::JvmLibrary> m_jvmLibrary;
+    JvmOptions m_vmOptions;
 };

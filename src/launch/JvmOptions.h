@@ -1,0 +1,25 @@
+#pragma once
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+// The VM options as the invocation interface wants them: narrow strings and the
+// JavaVMOption array that points into them. Both live as long as this object.
+class JvmOptions {
+public:
+    JvmOptions() = default;
+    virtual ~JvmOptions() = default;
+    JvmOptions(const JvmOptions&) = delete;
+    JvmOptions& operator=(const JvmOptions&) = delete;
+
+    // Replaces the held options by the narrow form of each text, in order.
+    void assign(const std::vector<std::wstring>& options);
+
+    jint count() const { return static_cast<jint>(m_options.size()); }
+    JavaVMOption* data() { return m_options.empty() ? nullptr : m_options.data(); }
+
+private:
+    std::vector<std::string> m_strings;
+    std::vector<JavaVMOption> m_options;
+};

@@ -1,0 +1,35 @@
+#include <dlfcn.h>
+
+#include "common/Guard.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring lastDlError() {
+    const char* reason = dlerror();
+    return reason ? fromUtf8(reason) : std::wstring(L"unknown reason");
+}
+
+}  // namespace
+
+JvmLibrary::JvmLibrary(const std::wstring& path) {
+    dlerror();
+    // RTLD_GLOBAL: the VM's own libraries resolve symbols of libjvm.so through it.
+    m_handle = dlopen(toNarrow(path).c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!m_handle) throw FailureMessage(L"Cannot load the JVM library " + path + L": " + lastDlError());
+    void* symbol = dlsym(m_handle, "JNI_CreateJavaVM");
+    if (!symbol) {
+        FailureMessage message = L"The JVM library " + path + L" has no JNI_CreateJavaVM: " + lastDlError();
+        dlclose(m_handle);
+        throw message;
+    }
+    m_createJavaVM = reinterpret_cast<CreateJavaVMFunction>(symbol);
+}
+
+JvmLibrary::~JvmLibrary() {
+    if (m_handle) dlclose(m_handle);
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jvmselect/JVMCandidate.h"
+#include "launch/JVMLauncher.h"
+#include "platform/platform.h"
+#include "settings/Properties.h"
+#include "startup/FailureReport.h"
+
+// A whole launch against the stub JVM library, read back from its transcript.
+namespace {
+
+const bool onWindows = platform::pathSeparator == L'\\';
+
+// Build paths are Linux paths; under Wine they are reached through drive Z:.
+std::wstring nativePath(const std::string& path) {
+    std::wstring wide(path.begin(), path.end());
+    if (!onWindows) return wide;
+    for (wchar_t& c : wide)
+        if (c == L'/') c = L'\\';
+    return L"Z:" + wide;
+}
+
+void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+std::string hex(const std::string& bytes) {
+    std::string out;
+    char digits[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        out += digits;
+    }
+    return out;
+}
+
+std::string units(const std::u16string& text) {
+    std::string out;
+    char digits[5];
+    for (char16_t c : text) {
+        std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(c));
+        out += digits;
+    }
+    return out;
+}
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No process id in the name: a death test's child runs SetUp again.
+        m_transcript = ::testing::TempDir() + "tovir-launcher-test-transcript.txt";
+        std::remove(m_transcript.c_str());
+        setEnvironment("TOVIR_STUB_TRANSCRIPT", m_transcript);
+        setEnvironment("TOVIR_STUB_FAIL", "");
+        m_jvm.setJvmPath(nativePath(TOVIR_STUBJVM_PATH));
+        m_properties.setChosenJvm(&m_jvm);
+        m_properties.setMainClass(L"com.example.App");
+    }
+    void TearDown() override { std::remove(m_transcript.c_str()); }
+
+    std::vector<std::string> transcript() const {
+        std::vector<std::string> lines;
+        std::ifstream in(m_transcript);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::string m_transcript;
+    JVMCandidate m_jvm;
+    Properties m_properties;
+};
+
+}  // namespace
+
+TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
+    m_properties.addJavaSystemProperty(L"-Dfirst=1");
+    m_properties.addJavaSystemProperty(L"-Djava.class.path=classes");
+    m_properties.addLibraryPathDir(L"native");
+    m_properties.setMemoryMaxLowerLimit(L"65536");
+    m_properties.setMemoryInitLowerLimit(L"4096");
+    m_properties.setCommandLineArgument(L"a", 0);
+    m_properties.setCommandLineArgument(L"\u0436\u20ac\U0001F600", 2);  // position 1 stays an empty gap
+
+    JVMLauncher launcher(m_properties);
+    launcher.launch();
+
+    const std::string list(1, static_cast<char>(platform::listSeparator));
+    const std::string main = hex("com/example/App");
+    const std::vector<std::string> expected = {
+        "JNI_CreateJavaVM version=00010002 nOptions=5 ignoreUnrecognized=0",
+        "option " + hex("-Dfirst=1"),
+        "option " + hex("-Djava.class.path=classes"),
+        "option " + hex("-Xmx65536k"),
+        "option " + hex("-Xms4096k"),
+        "option " + hex("-Djava.library.path=" + list + "native"),
+        "ExceptionOccurred no",
+        "FindClass " + main,
+        "ExceptionOccurred no",
+        "GetStaticMethodID " + hex("com/example/App.main([Ljava/lang/String;)V"),
+        "ExceptionOccurred no",
+        "NewStringUTF ",
+        "FindClass " + hex("java/lang/String"),
+        "NewObjectArray 2 java/lang/String",
+        "NewString 1 " + units(u"a"),
+        "SetObjectArrayElement 0 " + units(u"a"),
+        "NewString 4 " + units(u"\u0436\u20ac\U0001F600"),
+        "SetObjectArrayElement 1 " + units(u"\u0436\u20ac\U0001F600"),
+        "ExceptionOccurred no",
+        "CallStaticVoidMethod com/example/App 2",
+        "ExceptionOccurred no",
+        "DestroyJavaVM",
+        "unload",
+    };
+    EXPECT_EQ(transcript(), expected);
+    EXPECT_EQ(m_properties.getMainClass(), L"com/example/App");
+    EXPECT_NE(launcher.getJavaVM(), nullptr);
+}
+
+TEST_F(Launcher, NoArgumentsGiveAnEmptyArray) {
+    JVMLauncher launcher(m_properties);
+    launcher.launch();
+    const std::vector<std::string> lines = transcript();
+    EXPECT_EQ(lines[0], "JNI_CreateJavaVM version=00010002 nOptions=0 ignoreUnrecognized=0");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "NewObjectArray 0 java/lang/String"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "CallStaticVoidMethod com/example/App 0"), lines.end());
+}
+
+// Each failure ends the process with the failure dialog, which on Linux is a line on
+// standard error; under Wine the end-to-end suite reads the message box instead.
+TEST_F(Launcher, EachInjectedFailureShowsItsMessageAndExitsWithOne) {
+    if (onWindows) GTEST_SKIP() << "the dialog is a message box here; see the end-to-end suite";
+    struct Case {
+        const char* step;
+        std::string message;
+        bool described;
+    } cases[] = {
+        {"create", "Cannot create Java VM.", false},
+        {"create-exception", "Error occurred while creating Java VM.", true},
+        {"find-class-exception", "Error occurred while attempting to find Java class com/example/App", true},
+        {"class-missing", "Cannot find main Java class com/example/App", false},
+        {"method-exception", "Error occurred while getting main method in Java class com/example/App", true},
+        {"method-missing", "Cannot find main method in Java class.", false},
+        {"array", "Error creating new object array to hold command line arguments.", false},
+        {"arguments-exception", "Error occurred while setting command line arguments for the Java class com/example/App",
+         true},
+        {"main-exception", "Error occured while calling main method in Java class com/example/App", true},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_properties.setCommandLineArgument(L"x", 0);
+    for (const Case& c : cases) {
+        std::remove(m_transcript.c_str());
+        setEnvironment("TOVIR_STUB_FAIL", c.step);
+        EXPECT_EXIT(
+            {
+                setShowErrorDetail(true);
+                JVMLauncher(m_properties).launch();
+            },
+            ::testing::ExitedWithCode(1), ": Error in Java launcher\\. " + c.message + "\n")
+            << c.step;
+        const std::vector<std::string> lines = transcript();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM"), lines.end()) << c.step;
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "ExceptionDescribe") != lines.end(), c.described) << c.step;
+    }
+}
+
+TEST_F(Launcher, LibraryThatCannotBeUsedIsNamedWithTheReasonBeforeAnyCall) {
+    if (onWindows) GTEST_SKIP() << "the dialog is a message box here; see the end-to-end suite";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        std::wstring path;
+        std::string message;
+    } cases[] = {
+        {L"/no/such/libjvm.so", "Cannot load the JVM library /no/such/libjvm.so: .*No such file"},
+        {nativePath(TOVIR_STUBHELPER_PATH),
+         "The JVM library " + std::string(TOVIR_STUBHELPER_PATH) + " has no JNI_CreateJavaVM: .*JNI_CreateJavaVM"},
+    };
+    for (const Case& c : cases) {
+        m_jvm.setJvmPath(c.path);
+        EXPECT_EXIT(
+            {
+                setShowErrorDetail(true);
+                JVMLauncher(m_properties).launch();
+            },
+            ::testing::ExitedWithCode(1), c.message);
+        EXPECT_TRUE(transcript().empty());
+    }
+}
