@@ -1,0 +1,89 @@
+"""The release package of this build unpacks into a working layout.
+
+The package is made with cpack from the build under test, unpacked, and on Linux its
+launcher, renamed and given the package's example .lap unchanged, starts a small Java
+program with the machine's JVM.
+"""
+import os
+import shutil
+import subprocess
+import tarfile
+import zipfile
+from pathlib import Path
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, TARGET
+
+BUILD_DIR = Path(os.environ.get("TOVIR_BUILD_DIR", "."))
+JAVA_HOME = Path(os.environ.get("TOVIR_JAVA_HOME", "/usr/lib/jvm/default-java"))
+DOCS = {"configuration.md", "troubleshooting.md", "linux.md", "building.md"}
+PLATFORM = {"linux": "linux-x86_64", "win32": "windows-x86", "win64": "windows-x64"}
+
+# The example .lap names this class and takes every jar of lib/.
+EXAMPLE_MAIN = """
+package com.example;
+public class Main {
+    public static void main(String[] args) {
+        System.out.println("example main: " + String.join(",", args));
+        System.out.println("app.home=" + System.getProperty("app.home"));
+        System.out.println("max heap MB=" + Runtime.getRuntime().maxMemory() / (1024 * 1024));
+    }
+}
+"""
+
+
+@pytest.fixture(scope="module")
+def package(tmp_path_factory):
+    """The unpacked package folder."""
+    out = tmp_path_factory.mktemp("package")
+    subprocess.run(["cpack", "--config", str(BUILD_DIR / "CPackConfig.cmake"), "-B", str(out)],
+                   check=True, capture_output=True, timeout=300)
+    [archive] = [path for path in out.iterdir() if path.name.startswith("tovir-") and path.is_file()]
+    if IS_WINDOWS:
+        assert archive.name.endswith(f"-{PLATFORM[TARGET]}.zip")
+        with zipfile.ZipFile(archive) as zipped:
+            zipped.extractall(out / "unpacked")
+    else:
+        assert archive.name.endswith(f"-{PLATFORM[TARGET]}.tar.gz")
+        with tarfile.open(archive) as tarred:
+            tarred.extractall(out / "unpacked")
+    [folder] = (out / "unpacked").iterdir()
+    assert folder.name == archive.name.rsplit(".zip", 1)[0].rsplit(".tar.gz", 1)[0]
+    return folder
+
+
+def test_package_holds_launcher_example_docs_licence_and_readme(package):
+    launcher = "tovir.exe" if IS_WINDOWS else "tovir"
+    names = {path.name for path in package.iterdir()}
+    assert {launcher, "example.lap", "LICENSE", "README.md", "docs"} <= names
+    assert DOCS <= {path.name for path in (package / "docs").iterdir()}
+    assert "MIT License" in (package / "LICENSE").read_text()
+    if not IS_WINDOWS:
+        assert os.access(package / launcher, os.X_OK)
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="the packaged Windows launcher needs a Windows JVM")
+def test_renamed_launcher_with_example_lap_runs_a_program(package, tmp_path):
+    app = tmp_path / "myapp"
+    (app / "bin").mkdir(parents=True)
+    (app / "lib").mkdir()
+    shutil.copy2(package / "tovir", app / "bin" / "myapp")
+    shutil.copy2(package / "example.lap", app / "bin" / "myapp.lap")
+
+    source = tmp_path / "src" / "com" / "example" / "Main.java"
+    source.parent.mkdir(parents=True)
+    source.write_text(EXAMPLE_MAIN)
+    classes = tmp_path / "classes"
+    subprocess.run([str(JAVA_HOME / "bin" / "javac"), "-d", str(classes), str(source)], check=True, timeout=120)
+    subprocess.run([str(JAVA_HOME / "bin" / "jar"), "--create", "--file", str(app / "lib" / "myapp.jar"),
+                    "-C", str(classes), "."], check=True, timeout=120)
+
+    result = subprocess.run([str(app / "bin" / "myapp"), "one", "two"], cwd=tmp_path, capture_output=True,
+                            text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert lines[0] == "example main: one,two"
+    assert lines[1] == f"app.home={app}"
+    # Half the memory, kept between 64 MB and 2 GB by the example's limits.
+    assert 50 <= int(lines[2].split("=")[1]) <= 2048
