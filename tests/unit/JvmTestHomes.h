@@ -1,0 +1,72 @@
+#pragma once
+// Fake Java homes and registrations for the JVM selection tests.
+#include <string>
+#include <vector>
+
+// A temporary folder, removed with its contents when it goes out of scope.
+class JvmTempFolder {
+public:
+    JvmTempFolder();
+    ~JvmTempFolder();
+    JvmTempFolder(const JvmTempFolder&) = delete;
+    JvmTempFolder& operator=(const JvmTempFolder&) = delete;
+
+    // No trailing separator.
+    const std::wstring& path() const { return m_path; }
+
+    // Creates the file (and its folders) at a path relative to this folder, "/" between
+    // the parts; returns its full path.
+    std::wstring makeFile(const std::wstring& relative, const std::string& content = std::string()) const;
+    std::wstring makeFolder(const std::wstring& relative) const;
+
+private:
+    std::wstring m_path;
+};
+
+// The path with each "/" turned into this OS's separator.
+std::wstring nativeSeparators(std::wstring path);
+
+// This OS's place for the VM library of a type inside a registered home, "/" between
+// the parts.
+std::wstring registeredVmLibrary(const std::wstring& bundle, const std::wstring& version, const std::wstring& type);
+
+// Registers fake JVMs where this OS's scan finds them: JavaSoft keys of the real registry
+// on Windows, a temporary JVM folder root on Linux. Removes only what it made.
+class JvmRegistration {
+public:
+    JvmRegistration();
+    ~JvmRegistration();
+    JvmRegistration(const JvmRegistration&) = delete;
+    JvmRegistration& operator=(const JvmRegistration&) = delete;
+
+    // False when the machine already has Java registered: tests then skip rather than
+    // mix their entries with the machine's or touch those.
+    bool usable() const { return m_usable; }
+
+    // Registers a fake home of the bundle ("jre" or "sdk") and version holding a VM
+    // library of each type; returns the home. Each root key enumerates its entries by
+    // name, so register them in name order when the order matters.
+    std::wstring add(const std::wstring& bundle, const std::wstring& version, const std::vector<std::wstring>& types);
+
+    const JvmTempFolder& folder() const { return m_folder; }
+
+#ifdef _WIN32
+    // Writes one raw value below a JavaSoft root key ("Java Runtime Environment").
+    void writeValue(const std::wstring& rootName, const std::wstring& subkey, const wchar_t* valueName,
+                    unsigned long type, const void* data, unsigned long bytes);
+    void writeString(const std::wstring& rootName, const std::wstring& subkey, const std::wstring& text);
+#endif
+
+private:
+    JvmTempFolder m_folder;
+    bool m_usable = true;
+    bool m_javaSoftExisted = false;
+    int m_count = 0;
+    std::wstring m_previousViewRoot;
+};
+
+// The dialog line of a failure whose detail is shown, as a death-test pattern.
+std::string failurePattern(const std::wstring& detail);
+
+// Makes the failure dialog show the detail after the usual default text.
+void showFailureDetail();

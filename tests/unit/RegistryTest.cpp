@@ -1,0 +1,150 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include "JvmTestHomes.h"
+#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JVMSelector.h"
+#include "jvmselect/WindowsRegistry.h"
+#include "platform/platform.h"
+#include "settings/Properties.h"
+
+namespace {
+
+#define SKIP_UNLESS_USABLE(registration) \
+    if (!(registration).usable()) GTEST_SKIP() << "Java is registered on this machine; its keys are left alone"
+
+// Bundle, version and home of each candidate the scan lists.
+std::vector<std::wstring> scan() {
+    Properties properties;
+    WindowsRegistry registry(properties);
+    std::vector<JVMCandidate> candidates;
+    registry.addJdkCandidates(candidates);
+    registry.addJreCandidates(candidates);
+    std::vector<std::wstring> lines;
+    for (const JVMCandidate& c : candidates)
+        lines.push_back(c.getJavaBundle() + L" " + c.getVersion() + L" " + c.getJavaHomePath() + L" " + c.toString());
+    return lines;
+}
+
+std::wstring entry(const wchar_t* bundle, const wchar_t* version, const std::wstring& home) {
+    JVMCandidate c;
+    c.setJavaBundle(bundle);
+    c.setVersion(version);
+    c.setJavaHomePath(home);
+    return std::wstring(bundle) + L" " + version + L" " + home + L" " + c.toString();
+}
+
+}  // namespace
+
+TEST(Registry, NothingRegisteredGivesNoCandidates) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    EXPECT_TRUE(scan().empty());
+}
+
+TEST(Registry, DevelopmentKitsComeBeforeRuntimesEachInKeyOrder) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const std::wstring jre16 = registration.add(L"jre", L"1.6.0_21", {});
+    const std::wstring sdk16 = registration.add(L"sdk", L"1.6.0_21", {});
+    const std::wstring jre17 = registration.add(L"jre", L"1.7.0_03", {});
+    const std::wstring sdk18 = registration.add(L"sdk", L"1.8.0_202", {});
+    const std::vector<std::wstring> expected = {
+        entry(L"sdk", L"1.6.0_21", sdk16),
+        entry(L"sdk", L"1.8.0_202", sdk18),
+        entry(L"jre", L"1.6.0_21", jre16),
+        entry(L"jre", L"1.7.0_03", jre17),
+    };
+    EXPECT_EQ(scan(), expected);
+}
+
+TEST(Registry, SelectionOverTheRegisteredJvms) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    registration.add(L"sdk", L"1.6.0_21", {L"client", L"server"});
+    const std::wstring jre = registration.add(L"jre", L"1.6.0_21", {L"client"});
+    registration.add(L"jre", L"1.7.0_03", {});  // registered, but without a VM
+    Properties properties;
+    const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
+    EXPECT_EQ(chosen->getJavaHomePath(), jre);
+    EXPECT_EQ(chosen->getBinJvmDir(), L"client");
+    EXPECT_EQ(chosen->getComparableVersion(), L"001.006.000.021.B2.D2.");
+    EXPECT_TRUE(platform::pathExists(chosen->getJvmPath()));
+}
+
+#ifdef _WIN32
+
+namespace {
+
+const std::wstring runtimeRoot = L"Java Runtime Environment";
+const std::wstring runtimePath = L"SOFTWARE\\JavaSoft\\Java Runtime Environment";
+
+}  // namespace
+
+TEST(Registry, EntriesWithoutAUsableJavaHomeAreSkipped) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const std::wstring home259 = L"C:\\" + std::wstring(256, L'a');
+    const std::wstring home260 = L"C:\\" + std::wstring(257, L'b');
+    registration.writeValue(runtimeRoot, L"1.3", nullptr, REG_SZ, nullptr, 0);  // no JavaHome
+    registration.writeString(runtimeRoot, L"1.4", L"");
+    registration.writeString(runtimeRoot, L"1.5", home260);
+    registration.writeString(runtimeRoot, L"1.6", L"C:\\java");
+    registration.writeString(runtimeRoot, L"1.6.0_21", L"C:\\java");
+    registration.writeString(runtimeRoot, L"1.7", home259);
+    registration.writeValue(runtimeRoot, L"1.8", L"Other", REG_SZ, L"C:\\x", 8);
+    const std::vector<std::wstring> expected = {
+        entry(L"jre", L"1.6", L"C:\\java"),
+        entry(L"jre", L"1.6.0_21", L"C:\\java"),
+        entry(L"jre", L"1.7", home259),
+    };
+    EXPECT_EQ(scan(), expected);
+}
+
+TEST(Registry, ValuesAreReadOnlyWithinTheBytesReturned) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const std::wstring long259(259, L'x');
+    const std::wstring long260(260, L'y');
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"terminated", REG_SZ, std::string("a\0b\0c\0\0\0", 8), L"abc"},
+        {"no terminator", REG_SZ, std::string("a\0b\0c\0", 6), L"abc"},
+        {"odd byte count", REG_SZ, std::string("a\0b\0c", 5), L"ab"},
+        {"one byte", REG_SZ, std::string("a", 1), L""},
+        {"no data", REG_SZ, std::string(), L""},
+        {"stops at the first terminator", REG_SZ, std::string("a\0\0\0b\0", 6), L"a"},
+        {"binary", REG_BINARY, std::string("h\0i\0", 4), L"hi"},
+        {"number", REG_DWORD, std::string("h\0i\0", 4), L"hi"},
+        {"not expanded", REG_EXPAND_SZ, std::string("%\0a\0%\0\0\0", 8), L"%a%"},
+        {"259 characters and terminator",
+         REG_SZ,
+         std::string(reinterpret_cast<const char*>(long259.c_str()), (long259.size() + 1) * sizeof(wchar_t)), long259},
+        {"260 characters, no terminator",
+         REG_SZ,
+         std::string(reinterpret_cast<const char*>(long260.c_str()), long260.size() * sizeof(wchar_t)), L""},
+        {"260 characters and terminator",
+         REG_SZ,
+         std::string(reinterpret_cast<const char*>(long260.c_str()), (long260.size() + 1) * sizeof(wchar_t)), L""},
+    };
+    Properties properties;
+    WindowsRegistry registry(properties);
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::wstring subkey = L"v" + std::to_wstring(index++);
+        registration.writeValue(runtimeRoot, subkey, L"JavaHome", c.type, c.bytes.data(),
+                                static_cast<DWORD>(c.bytes.size()));
+        EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\" + subkey, L"JavaHome"), c.text) << c.name;
+    }
+    EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\v0", L"Missing"), L"");
+    EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\missing", L"JavaHome"), L"");
+}
+
+#endif
