@@ -76,8 +76,8 @@ def test_renamed_launcher_with_example_lap_runs_a_program(package, tmp_path):
     source.write_text(EXAMPLE_MAIN)
     classes = tmp_path / "classes"
     subprocess.run([str(JAVA_HOME / "bin" / "javac"), "-d", str(classes), str(source)], check=True, timeout=120)
-    subprocess.run([str(JAVA_HOME / "bin" / "jar"), "--create", "--file", str(app / "lib" / "myapp.jar"),
-                    "-C", str(classes), "."], check=True, timeout=120)
+    with zipfile.ZipFile(app / "lib" / "myapp.jar", "w") as jar:  # a jar needs no manifest
+        jar.write(classes / "com" / "example" / "Main.class", "com/example/Main.class")
 
     result = subprocess.run([str(app / "bin" / "myapp"), "one", "two"], cwd=tmp_path, capture_output=True,
                             text=True, timeout=120)
