@@ -2,7 +2,10 @@
 
 #include "common/Guard.h"
 #include "jvmselect/JVMCandidate.h"
+#include "launch/ConsoleControl.h"
+#include "launch/SplashScreen.h"
 #include "platform/platform.h"
+#include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
 namespace {
@@ -23,11 +26,15 @@ JVMLauncher::~JVMLauncher() = default;
 void JVMLauncher::launch() {
     guardedReporting(L"Error while launching program with JVM.", [&] {
         // 1. Debug records (written by the settings' debug-file writer).
-        // 2. Placeholder window, and 3. splash screen: console and splash control.
-
-        // 4. The JVM library.
+        writeDebugRecords(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
         if (!jvm) throw FailureMessage(L"No JVM was chosen.");
+
+        // 2. Placeholder window, and 3. splash screen.
+        if (m_properties.isMemoryCheckLimits()) m_placeholderWindow.create();
+        showSplashScreen(*jvm, m_properties.getSplashFile());
+
+        // 4. The JVM library.
         m_jvmLibrary = std::make_unique<platform::JvmLibrary>(jvm->getJvmPath());
 
         // 5. Heap sizing sees the address space with the library in place.
@@ -44,8 +51,13 @@ void JVMLauncher::launch() {
         jmethodID mainMethod = findMainMethod(env, mainClass, mainClassName);
         jobjectArray arguments = makeMainArguments(env, mainClassName);
 
-        // 11. Console-control handler, and 12. the placeholder window's end: console
-        // and splash control.
+        // 11. Console-control handler. It takes its own copy of the name now: event
+        // threads must not read the settings while this thread may use them.
+        if (m_properties.isTrapConsoleCtrl() && !installConsoleControl(m_javaVM, mainClassName))
+            throw FailureMessage(L"Unable to catch console ctrl events.");
+
+        // 12. The placeholder window's end.
+        m_placeholderWindow.destroy();
 
         // 13. and 14. main, on this thread.
         env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
@@ -54,7 +66,9 @@ void JVMLauncher::launch() {
 
         // 15. Tear down. DestroyJavaVM waits for the program's other non-daemon threads.
         m_javaVM->DestroyJavaVM();
-        // Console control removes its handler here, before the library goes.
+        // Whether or not it was installed; before the library goes, so that no event
+        // thread calls into a released library.
+        removeConsoleControl();
         m_jvmLibrary.reset();
     });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "launch/JvmOptions.h"
+#include "launch/PlaceholderWindow.h"
 
 class Properties;
 namespace platform {
@@ -43,4 +44,5 @@ private:
     // under a live VM while the failure unwinds; only the tear-down releases it.
     std::unique_ptr<platform::JvmLibrary> m_jvmLibrary;
     JvmOptions m_vmOptions;
+    PlaceholderWindow m_placeholderWindow;
 };

@@ -1,11 +1,12 @@
 #include "launch/PlaceholderWindow.h"
 
-PlaceholderWindow::PlaceholderWindow(bool wanted) {
-    if (wanted) m_window = platform::createPlaceholderWindow();
-}
-
 PlaceholderWindow::~PlaceholderWindow() {
     destroy();
+}
+
+void PlaceholderWindow::create() {
+    destroy();
+    m_window = platform::createPlaceholderWindow();
 }
 
 void PlaceholderWindow::destroy() {

@@ -9,6 +9,7 @@ import os
 import re
 import shutil
 import subprocess
+import threading
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -92,6 +93,60 @@ class Result:
     dialogs: list = field(default_factory=list)
 
 
+class Running:
+    """A started launcher whose standard output and error are collected as they come."""
+
+    def __init__(self, process):
+        self.process = process
+        self.pid = process.pid
+        self._texts = {"stdout": [], "stderr": []}
+        self._changed = threading.Condition()
+        self._readers = [threading.Thread(target=self._collect, args=(name,), daemon=True) for name in self._texts]
+        for reader in self._readers:
+            reader.start()
+
+    def _collect(self, name):
+        stream = getattr(self.process, name)
+        for chunk in iter(lambda: stream.read1(4096), b""):
+            with self._changed:
+                self._texts[name].append(chunk.decode("utf-8", "replace"))
+                self._changed.notify_all()
+
+    def text(self, name="stdout"):
+        with self._changed:
+            return "".join(self._texts[name])
+
+    def wait_for(self, text, name="stdout", timeout=60):
+        """Waits until the stream holds the text; False when the time is up or the process ended."""
+        with self._changed:
+            return self._changed.wait_for(
+                lambda: text in "".join(self._texts[name]) or self.process.poll() is not None, timeout) \
+                and text in "".join(self._texts[name])
+
+    def finish(self, input=None, timeout=60):
+        """Writes the input, if any, and closes standard input; then waits for the end and
+        returns the exit status. Without input the program is left to end by itself."""
+        if input is not None:
+            self._close_input(input)
+        status = self.process.wait(timeout)
+        self._close_input(b"")
+        for reader in self._readers:
+            reader.join(timeout)
+        return status
+
+    def _close_input(self, input):
+        try:
+            self.process.stdin.write(input)
+            self.process.stdin.close()
+        except (BrokenPipeError, ValueError):
+            pass
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
 @dataclass
 class App:
     """A launcher copied under another name into its own application folder."""
@@ -113,6 +168,16 @@ class App:
 
     def write_lap(self, text, encoding="latin-1", newline="\n"):
         self.lap.write_bytes(text.replace("\n", newline).encode(encoding))
+
+    def start(self, args=(), env=None, cwd=None):
+        """Starts the launcher without waiting for it, for tests that must act on a running
+        program (signals, screenshots)."""
+        if IS_WINDOWS:
+            command, run_env = [WINE, str(self.exe), *args], wine_env(env)
+        else:
+            command, run_env = [str(self.exe), *args], {**os.environ, **(env or {})}
+        return Running(subprocess.Popen(command, env=run_env, cwd=str(cwd or self.root), stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE))
 
     def run(self, args=(), env=None, cwd=None, timeout=120, input=None):
         cwd = str(cwd or self.root)

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "ConsoleStub.h"
 #include "Transcript.h"
 #include "UnexpectedSlots.h"
 
@@ -196,6 +197,7 @@ static void fillTables(void) {
     vmTable.DestroyJavaVM = DestroyJavaVM;
     vmTable.AttachCurrentThread = AttachCurrentThread;
     vmTable.DetachCurrentThread = DetachCurrentThread;
+    installConsoleSlots(&envTable, &vmTable);
 }
 
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* vmArgs) {

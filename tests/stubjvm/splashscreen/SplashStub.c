@@ -1,0 +1,26 @@
+/* A test double of the runtime's splash library: records each call, with the file
+   name as hex bytes, in the stub's transcript. Built without SplashInit as well
+   (STUBSPLASH_WITHOUT_INIT), for a library that lacks an export. */
+#include <stdio.h>
+
+#include "../Transcript.h"
+
+#ifdef _WIN32
+#define SPLASH_EXPORT __declspec(dllexport)
+#else
+#define SPLASH_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifndef STUBSPLASH_WITHOUT_INIT
+SPLASH_EXPORT void SplashInit(void) { transcriptLine("SplashInit"); }
+#endif
+
+SPLASH_EXPORT int SplashLoadFile(const char* fileName) {
+    transcriptBytes("SplashLoadFile", fileName);
+    return 1;
+}
+
+SPLASH_EXPORT void SplashSetFileJarName(const char* fileName, const char* jarName) {
+    transcriptBytes("SplashSetFileJarName", fileName);
+    transcriptLine(jarName ? "SplashSetFileJarName jar set" : "SplashSetFileJarName jar null");
+}
