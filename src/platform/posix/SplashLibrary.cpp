@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -25,12 +26,15 @@ std::wstring folderOf(const std::wstring& path) {
 void* loadSplashLibrary(const std::wstring&, const std::wstring& jvmPath) {
     const std::wstring typeFoldersParent = folderOf(folderOf(jvmPath));
     if (typeFoldersParent.empty()) return nullptr;
+    const std::string splashPath = toNarrow(typeFoldersParent + L"/libsplashscreen.so");
+    // Without a splash library the JVM library is left alone until the launch loads it.
+    if (access(splashPath.c_str(), F_OK) != 0) return nullptr;
     // libsplashscreen.so links against libjvm.so, which is in no search path: the loader
     // finds it only among the libraries already loaded. Once the splash library is in,
     // its own reference keeps libjvm.so loaded, so this handle may go.
     LibraryHandle jvm(dlopen(toNarrow(jvmPath).c_str(), RTLD_NOW | RTLD_GLOBAL));
     if (!jvm) return nullptr;
-    return dlopen(toNarrow(typeFoldersParent + L"/libsplashscreen.so").c_str(), RTLD_NOW);
+    return dlopen(splashPath.c_str(), RTLD_NOW);
 }
 
 LibraryFunction splashLibraryFunction(void* library, const char* name) {

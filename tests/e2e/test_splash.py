@@ -1,0 +1,155 @@
+"""The splash screen end to end. With the stub runtime (both systems) its stub splash
+library records the calls; on Linux, under a private Xvfb, the real runtime's splash
+library shows a PNG that the test finds on a screenshot."""
+import os
+import shutil
+import struct
+import subprocess
+import zlib
+from pathlib import Path
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, native_path
+
+SPLASH_LIBRARY = Path("bin/splashscreen.dll") if IS_WINDOWS else Path("lib/libsplashscreen.so")
+# Configured as written: relative, and not checked for existence by the launcher.
+SPLASH_NAME = "images/spl\u00e4sh.png"
+# Narrowed in the ANSI code page on Windows (1252 under Wine's default locale), UTF-8 on Linux.
+SPLASH_BYTES = SPLASH_NAME.encode("cp1252" if IS_WINDOWS else "utf-8").hex()
+
+needs_stub = pytest.mark.skipif(not os.environ.get("TOVIR_STUBJVM"), reason="needs the stub JVM")
+
+
+def stub_home():
+    return Path(os.environ["TOVIR_STUBJVM"]).parents[2]
+
+
+def home_with_splash(tmp_path, kind):
+    """A copy of the stub runtime whose splash library is the full stub, the stub without
+    SplashInit, or missing."""
+    home = tmp_path / f"home-{kind}"
+    shutil.copytree(stub_home(), home)
+    if kind == "partial":
+        shutil.copy2(stub_home().parent / "splash-partial" / SPLASH_LIBRARY.name, home / SPLASH_LIBRARY)
+    elif kind == "absent":
+        (home / SPLASH_LIBRARY).unlink()
+    return home
+
+
+@needs_stub
+@pytest.mark.parametrize("kind, splash_line, calls", [
+    ("full", True, ["SplashInit", "SplashLoadFile " + SPLASH_BYTES, "SplashSetFileJarName " + SPLASH_BYTES,
+                    "SplashSetFileJarName jar null"]),
+    ("partial", True, ["SplashLoadFile " + SPLASH_BYTES, "SplashSetFileJarName " + SPLASH_BYTES,
+                       "SplashSetFileJarName jar null"]),
+    ("absent", True, []),
+    ("full", False, []),
+])
+def test_splash_calls_reach_the_runtime_library_before_the_vm(app, tmp_path, kind, splash_line, calls):
+    home = home_with_splash(tmp_path, kind)
+    transcript = tmp_path / "transcript.txt"
+    lap = f"tovir.java.home.path={native_path(home)}\ntovir.main.class=com.example.App\n"
+    app.write_lap(lap + (f"tovir.splash={SPLASH_NAME}\n" if splash_line else ""), encoding="latin-1")
+    result = app.run(env={"TOVIR_STUB_TRANSCRIPT": str(transcript)})
+    assert result.status == 0, result.stderr
+    assert result.dialogs == []
+    lines = transcript.read_text().splitlines()
+    created = next(i for i, line in enumerate(lines) if line.startswith("JNI_CreateJavaVM"))
+    assert lines[:created] == calls
+    assert not any(line.startswith("Splash") for line in lines[created:])
+
+
+# --- the real splash on a private X server (Linux) ------------------------------------
+
+SPLASH_COLOUR = (12, 200, 34)
+SPLASH_SIZE = (160, 120)
+SCREEN_SIZE = (640, 480)
+
+needs_real_splash = pytest.mark.skipif(
+    IS_WINDOWS or not os.environ.get("TOVIR_JAVA_CLASSES") or not shutil.which("Xvfb") or not shutil.which("import")
+    or not (Path(os.environ.get("TOVIR_JAVA_HOME", "/nonexistent")) / "lib/libsplashscreen.so").exists(),
+    reason="needs Xvfb, ImageMagick and a runtime with libsplashscreen.so (openjdk-17-jre)")
+
+
+def write_png(path, size, colour):
+    """A one-colour RGB PNG, made without any imaging library."""
+    width, height = size
+    rows = b"".join(b"\x00" + bytes(colour) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+@pytest.fixture
+def display():
+    """A private Xvfb for this test; its display name. Stopped afterwards."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp"],
+                              pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        server.kill()
+        pytest.skip("Xvfb did not start")
+    yield ":" + number
+    server.terminate()
+    server.wait(30)
+
+
+def screen_pixel(display_name, x, y):
+    raw = subprocess.run(["import", "-display", display_name, "-window", "root", "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    offset = 3 * (y * SCREEN_SIZE[0] + x)
+    return tuple(raw[offset:offset + 3])
+
+
+def java_splash_lap(app, home, image):
+    app.write_lap(f"tovir.java.home.path={home}\ntovir.main.class=tovir.test.SplashCheck\n"
+                  f"-Djava.class.path={os.environ['TOVIR_JAVA_CLASSES']}\ntovir.splash={image}\n")
+
+
+@needs_real_splash
+def test_the_runtime_shows_the_configured_image(app, tmp_path, display):
+    image = tmp_path / "splash.png"
+    write_png(image, SPLASH_SIZE, SPLASH_COLOUR)
+    java_splash_lap(app, os.environ["TOVIR_JAVA_HOME"], image)
+    program = app.start(env={"DISPLAY": display})
+    try:
+        assert program.wait_for("splash "), program.text("stderr")
+        assert program.wait_for("\n")
+        assert program.text().startswith("splash file:"), program.text()
+        # The runtime centres the splash on the screen.
+        assert screen_pixel(display, SCREEN_SIZE[0] // 2, SCREEN_SIZE[1] // 2) == SPLASH_COLOUR
+        assert screen_pixel(display, 2, 2) != SPLASH_COLOUR
+        assert program.finish(b"\n") == 0
+    finally:
+        program.kill()
+    assert program.text().splitlines()[-1] == "main ended"
+
+
+@needs_real_splash
+def test_a_home_without_the_splash_library_launches_without_splash_or_message(app, tmp_path, display):
+    # A home whose VM is the real one, reached through a link, but with no splash library
+    # beside its VM type folder. The VM finds its own files through the link's target.
+    real_home = Path(os.environ["TOVIR_JAVA_HOME"])
+    home = tmp_path / "home"
+    (home / "lib").mkdir(parents=True)
+    (home / "lib/server").symlink_to(real_home / "lib/server")
+    image = tmp_path / "splash.png"
+    write_png(image, SPLASH_SIZE, SPLASH_COLOUR)
+    java_splash_lap(app, home, image)
+    program = app.start(env={"DISPLAY": display})
+    try:
+        assert program.wait_for("\n"), program.text("stderr")
+        assert program.text() == "splash none\n"
+        assert screen_pixel(display, SCREEN_SIZE[0] // 2, SCREEN_SIZE[1] // 2) != SPLASH_COLOUR
+        assert program.finish(b"\n") == 0
+    finally:
+        program.kill()
+    assert program.text("stderr") == ""
