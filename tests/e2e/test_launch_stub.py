@@ -1,0 +1,172 @@
+"""A whole launch against the stub JVM library, on every target: the stub's transcript
+shows what the launcher handed over and in which order, and each injected failure gives
+its own dialog. Under Wine the stub sits in a fake runtime whose jvm.dll imports a DLL
+found only in the runtime's bin folder."""
+import os
+import shutil
+from pathlib import Path
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, native_path
+
+pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
+
+SEP = "\\" if IS_WINDOWS else "/"
+LIST = ";" if IS_WINDOWS else ":"
+LIBRARY = Path("bin", "server", "jvm.dll") if IS_WINDOWS else Path("lib", "server", "libjvm.so")
+MAIN = "com/example/App"
+
+
+@pytest.fixture
+def stub_home(tmp_path):
+    """A fake Java home holding the stub JVM (and, on Windows, the DLL it imports)."""
+    home = tmp_path / "java home"
+    shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], home)
+    return home
+
+
+@pytest.fixture
+def launch(app, stub_home, tmp_path):
+    """launch(lines, args, fail) runs the app against the stub; gives (result, transcript)."""
+    transcript = tmp_path / "transcript.txt"
+
+    def run(lines=(), args=(), fail="", env=None, jvm=None):
+        head = [f"tovir.jvm.path={native_path(jvm or stub_home / LIBRARY)}", "tovir.main.class=com.example.App",
+                "tovir.error.show.detail=true"]
+        app.write_lap("\n".join(head + list(lines)) + "\n")
+        transcript.unlink(missing_ok=True)
+        run_env = {"TOVIR_STUB_TRANSCRIPT": native_path(transcript), "TOVIR_STUB_FAIL": fail, **(env or {})}
+        result = app.run(list(args), env=run_env)
+        return result, read_transcript(transcript)
+
+    return run
+
+
+def read_transcript(path):
+    """Lines as (event, value): narrow strings as bytes, Java strings as text."""
+    if not path.exists():
+        return []
+    events = []
+    for line in path.read_text().splitlines():
+        event, _, rest = line.partition(" ")
+        if event in ("option", "FindClass", "GetStaticMethodID", "NewStringUTF"):
+            events.append((event, bytes.fromhex(rest)))
+        elif event in ("NewString", "SetObjectArrayElement"):
+            index, _, units = rest.partition(" ")
+            text = bytes.fromhex(units).decode("utf-16-be")  # four hex digits a unit
+            events.append((event, int(index), text))
+        else:
+            events.append((event, rest))
+    return events
+
+
+def narrow(text):
+    return text.encode("cp1252" if IS_WINDOWS else "utf-8")
+
+
+def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path):
+    jars = tmp_path / "lib"
+    jars.mkdir()
+    for name in ("b.jar", "a.jar"):
+        (jars / name).write_bytes(b"")
+    result, events = launch(["-Dfirst=1", "tovir.memory.max.lower.limit=65536",
+                             "tovir.memory.init.lower.limit=4096", f"tovir.classpath.jars.dir={native_path(jars)}",
+                             "tovir.library.path.dir=native", "-Dsecond=2"],
+                            args=["a", "", "\u0436\u20ac\U0001F600"])
+    assert result.status == 0, result.stderr
+    assert result.dialogs == []
+    lib = native_path(jars) + SEP
+    assert events == [
+        ("JNI_CreateJavaVM", "version=00010002 nOptions=6 ignoreUnrecognized=0"),
+        ("option", b"-Dfirst=1"),
+        ("option", b"-Dsecond=2"),
+        ("option", b"-Xmx65536k"),
+        ("option", b"-Xms4096k"),
+        ("option", narrow(f"-Djava.class.path={LIST}{lib}a.jar{LIST}{lib}b.jar")),
+        ("option", narrow(f"-Djava.library.path={LIST}native")),
+        ("ExceptionOccurred", "no"),
+        ("FindClass", MAIN.encode()),
+        ("ExceptionOccurred", "no"),
+        ("GetStaticMethodID", (MAIN + ".main([Ljava/lang/String;)V").encode()),
+        ("ExceptionOccurred", "no"),
+        ("NewStringUTF", b""),
+        ("FindClass", b"java/lang/String"),
+        ("NewObjectArray", "2 java/lang/String"),
+        ("NewString", 1, "a"),
+        ("SetObjectArrayElement", 0, "a"),
+        ("NewString", 4, "\u0436\u20ac\U0001F600"),
+        ("SetObjectArrayElement", 1, "\u0436\u20ac\U0001F600"),
+        ("ExceptionOccurred", "no"),
+        ("CallStaticVoidMethod", MAIN + " 2"),
+        ("ExceptionOccurred", "no"),
+        ("DestroyJavaVM", ""),
+        ("unload", ""),
+    ]
+
+
+def test_option_text_is_narrowed_in_the_system_encoding(launch):
+    result, events = launch(["-Dtext=${env.TOVIR_TEST_TEXT}"], env={"TOVIR_TEST_TEXT": "\u00e9\u20ac\u0436"})
+    assert result.status == 0, result.stderr
+    options = [e[1] for e in events if e[0] == "option"]
+    # Windows: the ANSI code page (1252 here), where the Cyrillic letter has no place.
+    assert options == [b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode()]
+
+
+@pytest.mark.parametrize("fail, message, described", [
+    ("create", "Cannot create Java VM.", False),
+    ("create-exception", "Error occurred while creating Java VM.", True),
+    ("find-class-exception", f"Error occurred while attempting to find Java class {MAIN}", True),
+    ("class-missing", f"Cannot find main Java class {MAIN}", False),
+    ("method-exception", f"Error occurred while getting main method in Java class {MAIN}", True),
+    ("method-missing", "Cannot find main method in Java class.", False),
+    ("array", "Error creating new object array to hold command line arguments.", False),
+    ("arguments-exception", f"Error occurred while setting command line arguments for the Java class {MAIN}", True),
+    ("main-exception", f"Error occured while calling main method in Java class {MAIN}", True),
+])
+def test_each_injected_failure_gives_its_dialog(launch, fail, message, described):
+    result, events = launch(args=["x"], fail=fail)
+    assert result.status == 1
+    assert result.dialog_text == "Error in Java launcher. " + message
+    names = [e[0] for e in events]
+    assert ("ExceptionDescribe" in names) == described
+    assert "DestroyJavaVM" not in names
+    if IS_WINDOWS:  # the library stays loaded until the process ends
+        assert "unload" not in names
+
+
+def other_arch_stub():
+    return Path(os.environ["TOVIR_STUBJVM"]).parents[3] / "other-arch" / "bin" / "server" / "jvm.dll"
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="a Windows architecture mismatch")
+def test_library_of_the_other_architecture_is_a_load_failure(launch):
+    result, events = launch(jvm=other_arch_stub())
+    assert result.status == 1
+    prefix = "Error in Java launcher. Cannot load the JVM library " + native_path(other_arch_stub()).lower() + ": "
+    assert result.dialog_text.lower().startswith(prefix.lower())
+    assert len(result.dialog_text) > len(prefix)  # the system's reason follows
+    assert events == []
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="the runtime's bin folder is a Windows DLL search matter")
+def test_jvm_dll_imports_resolve_from_the_runtime_bin_folder_only(launch, stub_home, app):
+    # Launched from elsewhere, the import still resolves: bin is searched.
+    result, events = launch()
+    assert result.status == 0 and events[-1] == ("unload", "")
+    # Without the DLL in bin the load fails, and says so with the path.
+    (stub_home / "bin" / "stubhelper.dll").unlink()
+    result, events = launch()
+    assert result.status == 1
+    assert result.dialog_text.lower().startswith(
+        ("Error in Java launcher. Cannot load the JVM library " + native_path(stub_home / LIBRARY) + ": ").lower())
+    assert events == []
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="a shared object without the export")
+def test_library_without_the_export_is_named(launch, stub_home):
+    helper = stub_home / "lib" / "libstubhelper.so"
+    result, events = launch(jvm=helper)
+    assert result.status == 1
+    assert result.dialog_text.startswith(f"Error in Java launcher. The JVM library {helper} has no JNI_CreateJavaVM: ")
+    assert events == []
