@@ -1,0 +1,64 @@
+// Reads a whole .lap and applies it in its six passes around a fixed JVM choice, then
+// makes both debug records.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "StandIn.h"
+#include "config/PropertiesFile.h"
+#include "config/PropertyValueVariables.h"
+#include "jvmselect/JVMCandidate.h"
+#include "settings/DebugFile.h"
+#include "settings/Properties.h"
+
+namespace {
+
+void applyFile(const std::string& content) {
+    Properties properties;
+    properties.setFullPathAndNameOfExe(L"/fuzz/app/bin/app");
+    properties.setCallerDir(L"/fuzz/caller");
+    properties.setCommandLineArgumentCount(2);
+    properties.setCommandLineArgument(L"one", 0);
+    properties.setCommandLineArgument(L"two", 1);
+
+    PropertiesFile::EntryList entries;
+    PropertiesFile::readEntries(content, entries);
+    PropertiesFile file(properties);
+    PropertyValueVariables variables(properties);
+    file.applyPassesBeforeSelection(entries, variables);
+    JVMCandidate chosen;
+    chosen.setJavaHomePath(L"/fuzz/java");
+    properties.setChosenJvm(&chosen);
+    file.applyPassesAfterSelection(entries, variables);
+
+    const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString());
+    if (record.empty() || record.back() != '\n') std::abort();
+}
+
+// A file without carriage returns must read the same with CR LF line ends.
+void checkLineEnds(const std::string& content) {
+    if (content.find('\r') != std::string::npos) return;
+    std::string crlf;
+    for (char c : content) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    PropertiesFile::EntryList lf, windows;
+    PropertiesFile::readEntries(content, lf);
+    PropertiesFile::readEntries(crlf, windows);
+    if (lf.size() != windows.size()) std::abort();
+    for (size_t i = 0; i < lf.size(); ++i)
+        if (lf[i].getLine() != windows[i].getLine() || lf[i].getLineNumber() != windows[i].getLineNumber())
+            std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    try {
+        checkLineEnds(content);
+        applyFile(content);
+    } catch (const StandInExit&) {
+        // A failure dialog: an ordinary outcome for a hostile file.
+    }
+    resetStandInState();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Resolves the references of a text and checks the scanning rules hold together.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "StandIn.h"
+#include "config/PropertyValueVariables.h"
+#include "jvmselect/JVMCandidate.h"
+#include "settings/Properties.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::wstring text = wideFromBytes(data, size);
+    try {
+        Properties properties;
+        properties.setFullPathAndNameOfExe(L"/fuzz/app/bin/app");
+        properties.setCallerDir(L"/fuzz/caller");
+        JVMCandidate chosen;
+        chosen.setJavaHomePath(L"/fuzz/java");
+        properties.setChosenJvm(&chosen);
+
+        const bool variables = PropertyValueVariables::containsVariables(text);
+        const bool late = PropertyValueVariables::containsLateVariables(text);
+        if (late && !variables) std::abort();
+        std::wstring resolved = text;
+        PropertyValueVariables(properties).resolveVariables(resolved);
+        if (!variables && resolved != text) std::abort();
+    } catch (const StandInExit&) {
+    }
+    resetStandInState();
+    return 0;
+}
