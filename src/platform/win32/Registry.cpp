@@ -39,7 +39,7 @@ bool RegistryKey::subkeyName(std::uint32_t index, std::wstring& name) const {
     DWORD length = nameBufferLength;
     if (RegEnumKeyExW(m_handle->key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return false;
-    name.assign(buffer, length < nameBufferLength ? length : nameBufferLength - 1);
+    name.assign(buffer, length);  // on success the length leaves out the terminator
     return true;
 }
 
