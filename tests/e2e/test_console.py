@@ -1,7 +1,6 @@
-"""Console-control events end to end. Linux: SIGINT, SIGHUP and SIGTERM reach a real
-JVM's Java program through initiateExit(0). Both systems: the stub JVM's transcript
-shows the calls an event makes (under Wine a SIGINT to the process is a real Ctrl+C
-event), and that an event after DestroyJavaVM is survived."""
+"""Console-control events end to end on Linux: SIGINT, SIGHUP and SIGTERM reach a real
+JVM's Java program through initiateExit(0); the stub JVM's transcript shows the calls
+an event makes, and that an event after DestroyJavaVM is survived."""
 import os
 import signal
 import time
@@ -13,7 +12,10 @@ from tovir_harness import IS_WINDOWS, native_path
 
 needs_real_jvm = pytest.mark.skipif(IS_WINDOWS or not os.environ.get("TOVIR_JAVA_CLASSES"),
                                     reason="runs Java programs on the machine's JVM")
-needs_stub = pytest.mark.skipif(not os.environ.get("TOVIR_STUBJVM"), reason="needs the stub JVM")
+# Wine turns a SIGINT into a Ctrl+C event only for a process with a console, and the
+# launcher is a GUI program without one; the event table is a unit test there instead.
+needs_stub = pytest.mark.skipif(IS_WINDOWS or not os.environ.get("TOVIR_STUBJVM"),
+                                reason="needs the stub JVM and a way to send it console events")
 
 
 def java_lap(main_class, trap):

@@ -10,6 +10,7 @@ from pathlib import Path
 
 import pytest
 
+from conftest import SCREEN_SIZE
 from tovir_harness import IS_WINDOWS, native_path
 
 SPLASH_LIBRARY = Path("bin/splashscreen.dll") if IS_WINDOWS else Path("lib/libsplashscreen.so")
@@ -64,7 +65,6 @@ def test_splash_calls_reach_the_runtime_library_before_the_vm(app, tmp_path, kin
 
 SPLASH_COLOUR = (12, 200, 34)
 SPLASH_SIZE = (160, 120)
-SCREEN_SIZE = (640, 480)
 
 needs_real_splash = pytest.mark.skipif(
     IS_WINDOWS or not os.environ.get("TOVIR_JAVA_CLASSES") or not shutil.which("Xvfb") or not shutil.which("import")
@@ -82,24 +82,6 @@ def write_png(path, size, colour):
 
     path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-@pytest.fixture
-def display():
-    """A private Xvfb for this test; its display name. Stopped afterwards."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp"],
-                              pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        server.kill()
-        pytest.skip("Xvfb did not start")
-    yield ":" + number
-    server.terminate()
-    server.wait(30)
 
 
 def screen_pixel(display_name, x, y):

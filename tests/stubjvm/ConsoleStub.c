@@ -9,6 +9,7 @@
 #include "Transcript.h"
 
 #ifdef _WIN32
+#include <wchar.h>
 #include <windows.h>
 #else
 #include <time.h>
@@ -45,11 +46,26 @@ static void awaitCount(atomic_int* counter, int target) {
     for (int i = 0; i < 6000 && atomic_load(counter) < target; ++i) pause10ms();
 }
 
+#ifdef _WIN32
+/* FindWindowW compares the name that DefWindowProc keeps; Wine's EDIT control keeps its
+   text to itself, so the window is also looked for among the top-level EDIT windows. */
+static int placeholderWindowExists(void) {
+    if (FindWindowW(NULL, L"TovirDummy")) return 1;
+    for (HWND window = FindWindowExW(NULL, NULL, L"EDIT", NULL); window;
+         window = FindWindowExW(NULL, window, L"EDIT", NULL)) {
+        wchar_t text[16] = {0};
+        GetWindowTextW(window, text, 16);
+        if (wcscmp(text, L"TovirDummy") == 0) return 1;
+    }
+    return 0;
+}
+#endif
+
 static void probeWindow(const char* step) {
 #ifdef _WIN32
     if (!settingOf("TOVIR_STUB_PROBE_WINDOW")) return;
     char line[100];
-    snprintf(line, sizeof line, "window %s at %s", FindWindowW(NULL, L"TovirDummy") ? "present" : "absent", step);
+    snprintf(line, sizeof line, "window %s at %s", placeholderWindowExists() ? "present" : "absent", step);
     transcriptLine(line);
 #else
     (void)step;
