@@ -28,6 +28,7 @@ typedef struct StubObject {
     unsigned short* units; /* UTF-16, for strings */
     jsize length;          /* code units of a string, elements of an array */
     struct StubObject** elements;
+    struct StubObject* next; /* every object, so DestroyJavaVM frees them as a VM would */
 } StubObject;
 
 static struct JNINativeInterface_ envTable;
@@ -37,6 +38,7 @@ static JavaVM theVM = &vmTable;
 static int pending;
 static int destroyed;
 static StubObject throwable;
+static StubObject* objects;
 
 static int failing(const char* step) {
     const char* fail = getenv("TOVIR_STUB_FAIL");
@@ -46,7 +48,19 @@ static int failing(const char* step) {
 static StubObject* newObject(void) {
     StubObject* object = calloc(1, sizeof(StubObject));
     if (!object) abort();
+    object->next = objects;
+    objects = object;
     return object;
+}
+
+static void freeObjects(void) {
+    while (objects) {
+        StubObject* next = objects->next;
+        free(objects->units);
+        free(objects->elements);
+        free(objects);
+        objects = next;
+    }
 }
 
 static void raise(const char* where) {
@@ -163,6 +177,7 @@ static jint JNICALL DestroyJavaVM(JavaVM* vm) {
     (void)vm;
     transcriptLine("DestroyJavaVM");
     destroyed = 1;
+    freeObjects();
     return JNI_OK;
 }
 

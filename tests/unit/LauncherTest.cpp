@@ -58,9 +58,12 @@ std::string units(const std::u16string& text) {
 class Launcher : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No process id in the name: a death test's child runs SetUp again.
-        m_transcript = ::testing::TempDir() + "tovir-launcher-test-transcript.txt";
-        std::remove(m_transcript.c_str());
+        // Named once per test process; a death test's child runs SetUp again and must
+        // find the parent's name, which it inherits through the environment.
+        const char* named = std::getenv("TOVIR_STUB_TRANSCRIPT");
+        m_transcript = named && *named ? named
+                                       : ::testing::TempDir() + "tovir-launcher-" +
+                                             std::to_string(platform::processId()) + ".txt";
         setEnvironment("TOVIR_STUB_TRANSCRIPT", m_transcript);
         setEnvironment("TOVIR_STUB_FAIL", "");
         m_jvm.setJvmPath(nativePath(TOVIR_STUBJVM_PATH));
