@@ -1,0 +1,107 @@
+// The launcher's own work before JNI_CreateJavaVM, at growing sizes: reading and applying
+// a .lap, choosing among the JVM folders of the registry view, and turning a jars folder
+// into the class-path option with the narrow option array.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JVMSelector.h"
+#include "launch/JvmOptions.h"
+#include "platform/platform.h"
+#include "settings/Properties.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch(const std::string& name) {
+    fs::path path = fs::temp_directory_path() / ("tovir-bench-" + std::to_string(platform::processId())) / name;
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+// The options step of launch, as it runs between loading the library and creating the VM.
+void prepareOptions(Properties& properties, JvmOptions& options) {
+    properties.addHeapSizeOptions();
+    properties.addClassPathAndLibraryPathOptions();
+    options.assign(properties.getJavaSystemProperties());
+}
+
+// A .lap of n lines: JVM options, variables, main arguments and heap keys; the JVM is the stub.
+void LapLines(benchmark::State& state) {
+    const fs::path dir = scratch("lap" + std::to_string(state.range(0)));
+    std::string lap = "tovir.jvm.path=" + std::string(TOVIR_STUBJVM_PATH) + "\ntovir.main.class=a.B\n";
+    lap += "tovir.memory.max.lower.limit=65536\ntovir.sysprop.process.id=true\n";
+    for (long i = 4; i < state.range(0); ++i) {
+        switch (i % 4) {
+        case 0: lap += "-Dbench.option" + std::to_string(i) + "=value " + std::to_string(i) + "\n"; break;
+        case 1: lap += "-Dbench.home" + std::to_string(i) + "=${EXE_DIR}/x\n"; break;
+        case 2: lap += "tovir.main.argument=argument" + std::to_string(i) + "\n"; break;
+        default: lap += "# comment line " + std::to_string(i) + "\n"; break;
+        }
+    }
+    writeFile(dir / "bench.lap", lap);
+    const std::wstring exe = (dir / "bench").wstring();
+    for (auto _ : state) {
+        Properties properties;
+        properties.setFullPathAndNameOfExe(exe);
+        properties.load();
+        JvmOptions options;
+        prepareOptions(properties, options);
+        benchmark::DoNotOptimize(options.data());
+    }
+    state.SetComplexityN(state.range(0));
+    fs::remove_all(dir.parent_path());
+}
+BENCHMARK(LapLines)->Arg(250)->Arg(500)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// n JVM folders in the registry view, each with a release file and the stub library.
+void RegistryEntries(benchmark::State& state) {
+    const fs::path root = scratch("jvms" + std::to_string(state.range(0)));
+    for (long i = 0; i < state.range(0); ++i) {
+        const fs::path home = root / ("jdk-" + std::to_string(1000 + i));
+        fs::create_directories(home / "lib" / "server");
+        writeFile(home / "release", "JAVA_VERSION=\"17.0." + std::to_string(i) + "\"\n");
+        fs::copy_file(TOVIR_STUBJVM_PATH, home / "lib" / "server" / "libjvm.so");
+    }
+    const std::wstring previous = platform::setJvmViewRootForTests(root.wstring());
+    for (auto _ : state) {
+        Properties properties;
+        JVMSelector selector(properties);
+        benchmark::DoNotOptimize(selector.locateMostAppropriateJvm());
+    }
+    platform::setJvmViewRootForTests(previous);
+    state.SetComplexityN(state.range(0));
+    fs::remove_all(root.parent_path());
+}
+BENCHMARK(RegistryEntries)->Arg(50)->Arg(100)->Arg(200)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// A jars folder of n jars, listed, sorted and made into the class-path option.
+void JarsFolder(benchmark::State& state) {
+    const fs::path dir = scratch("jars" + std::to_string(state.range(0)));
+    for (long i = 0; i < state.range(0); ++i) writeFile(dir / ("library-" + std::to_string(i) + ".jar"), "");
+    for (auto _ : state) {
+        Properties properties;
+        properties.addClasspathJarsDir(dir.wstring());
+        JvmOptions options;
+        prepareOptions(properties, options);
+        benchmark::DoNotOptimize(options.data());
+    }
+    state.SetComplexityN(state.range(0));
+    fs::remove_all(dir.parent_path());
+}
+BENCHMARK(JarsFolder)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
