@@ -8,7 +8,13 @@ void Properties::addClasspathJarsDir(const std::wstring& folder) {
         if (folder.empty()) return;  // no folder named: nothing to search
         std::wstring dir = folder;
         if (dir.back() != platform::pathSeparator) dir += platform::pathSeparator;
-        for (const std::wstring& name : platform::findJarFiles(dir)) {
+        const std::vector<std::wstring> names = platform::findJarFiles(dir);
+        // One allocation for the whole folder: a class path of thousands of jars is
+        // large, and growing it step by step copies it again and again.
+        std::size_t length = m_jarsInClasspath.size();
+        for (const std::wstring& name : names) length += 1 + dir.size() + name.size();
+        m_jarsInClasspath.reserve(length);
+        for (const std::wstring& name : names) {
             m_jarsInClasspath += platform::listSeparator;
             m_jarsInClasspath += dir;
             m_jarsInClasspath += name;
@@ -44,6 +50,8 @@ void Properties::addClassPathAndLibraryPathOptions() {
             libraryPathSeen = true;
         }
     }
-    if (!classPathSeen && !m_jarsInClasspath.empty()) addJavaSystemProperty(L"-Djava.class.path=" + m_jarsInClasspath);
-    if (!libraryPathSeen && !m_libraryPath.empty()) addJavaSystemProperty(L"-Djava.library.path=" + m_libraryPath);
+    if (!classPathSeen && !m_jarsInClasspath.empty())
+        m_javaSystemProperties.push_back(L"-Djava.class.path=" + m_jarsInClasspath);
+    if (!libraryPathSeen && !m_libraryPath.empty())
+        m_javaSystemProperties.push_back(L"-Djava.library.path=" + m_libraryPath);
 }
