@@ -7,8 +7,10 @@
 
 Properties* buildProperties(const std::vector<std::wstring>& arguments) {
     return guardedDefault([&] {
-        // Lives until the process ends: the chosen JVM and exit handlers may refer to it.
-        Properties* properties = new Properties();
+        // Lives until the process ends and is never destroyed: Java threads and exit
+        // handlers may still run after main returns. Held by a static so it stays reachable.
+        static Properties* properties = nullptr;
+        properties = new Properties();
         properties->setFullPathAndNameOfExe(platform::executablePath());
         properties->setCallerDir(platform::currentDirectory());
         platform::changeDirectory(properties->getSelfHomePath());  // failure is ignored
