@@ -76,6 +76,7 @@ void RegistryEntries(benchmark::State& state) {
     }
     const std::wstring previous = platform::setJvmViewRootForTests(root.wstring());
     for (auto _ : state) {
+        platform::setJvmViewRootForTests(root.wstring());  // a launch reads the view from disk once
         Properties properties;
         JVMSelector selector(properties);
         benchmark::DoNotOptimize(selector.locateMostAppropriateJvm());

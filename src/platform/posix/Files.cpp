@@ -8,6 +8,17 @@
 
 namespace platform {
 
+namespace {
+
+// Most file systems say in the listing itself what an entry is; ask only when they don't.
+bool isFolder(const std::string& path, unsigned char type) {
+    if (type != DT_UNKNOWN && type != DT_LNK) return type == DT_DIR;
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 bool pathExists(const std::wstring& path) {
     glob_t found{};
     int result = glob(toNarrow(path).c_str(), GLOB_NOSORT, nullptr, &found);
@@ -24,8 +35,7 @@ std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) 
     while (const dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jar") != 0) continue;
-        struct stat info {};
-        if (stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        if (isFolder(folder + name, entry->d_type)) continue;
         names.push_back(fromUtf8(name));
     }
     closedir(dir);

@@ -87,22 +87,40 @@ std::vector<std::string> folderNamesInOrder(const std::string& root) {
     return names;
 }
 
-// The entries of one of the two keys. A second folder with a version already listed is
-// left out: a registry key cannot hold two subkeys of one name.
-std::vector<ViewEntry> viewEntries(bool developmentKits) {
-    std::vector<ViewEntry> entries;
-    const std::string root = toNarrow(viewRoot());
+// The view is read from disk once per root: a scan opens every version key, and reading
+// all folders again for each of them would make the scan quadratic.
+struct View {
+    bool built = false;
+    std::vector<ViewEntry> keys[2];  // runtime, development kit
+};
+
+// Both keys in one pass over the folders. A second folder with a version already listed
+// in its key is left out: a registry key cannot hold two subkeys of one name.
+View scanView(const std::string& root) {
+    View view;
+    view.built = true;
     for (const std::string& name : folderNamesInOrder(root)) {
         const std::string home = root + "/" + name;
         if (!isRealFolder(home)) continue;
         const std::wstring version = fromUtf8(releaseJavaVersion(home + "/release"));
         if (version.empty() || version.find(L'\\') != std::wstring::npos) continue;
-        if (isFile(home + "/bin/javac") != developmentKits) continue;
+        std::vector<ViewEntry>& entries = view.keys[isFile(home + "/bin/javac") ? 1 : 0];
         auto sameVersion = [&](const ViewEntry& e) { return e.version == version; };
         if (std::any_of(entries.begin(), entries.end(), sameVersion)) continue;
         entries.push_back({version, fromUtf8(home)});
     }
-    return entries;
+    return view;
+}
+
+View& cachedView() {
+    static View* view = new View;  // leaked on purpose, like the root
+    return *view;
+}
+
+const std::vector<ViewEntry>& viewEntries(bool developmentKits) {
+    View& view = cachedView();
+    if (!view.built) view = scanView(toNarrow(viewRoot()));
+    return view.keys[developmentKits ? 1 : 0];
 }
 
 }  // namespace
@@ -154,6 +172,7 @@ std::wstring RegistryKey::stringValue(const std::wstring& valueName) const {
 std::wstring setJvmViewRootForTests(const std::wstring& root) {
     std::wstring previous = viewRoot();
     viewRoot() = root;
+    cachedView() = View();
     return previous;
 }
 
