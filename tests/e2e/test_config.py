@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, native_path, reg_add, reg_delete, winpath
+from tovir_harness import IS_WINDOWS, native_path, reg_add, reg_delete, reg_exists, winpath
 
 LINE_END = b"\r\n" if IS_WINDOWS else b"\n"
 SEP = "\\" if IS_WINDOWS else "/"
@@ -20,6 +20,8 @@ def registered_jre(tmp_path):
     """Windows: a fake runtime (the stub JVM) registered under a version of its own, so
     bounds on that version leave exactly it. Removed afterwards."""
     created = []
+    # The unit tests leave a machine that has Java registered alone: leave no root behind.
+    root_existed = IS_WINDOWS and reg_exists(JRE_KEY)
 
     def register():
         stub_home = Path(os.environ["TOVIR_STUBJVM"]).parents[2]
@@ -34,6 +36,8 @@ def registered_jre(tmp_path):
     yield register
     for key in created:
         reg_delete(key)
+    if created and not root_existed:
+        reg_delete(JRE_KEY)
 
 
 def records_of(path):

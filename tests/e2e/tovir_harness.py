@@ -55,6 +55,10 @@ def reg_delete(key):
     wine("reg", "delete", key, "/f", REG_VIEW, check=False)
 
 
+def reg_exists(key):
+    return wine("reg", "query", key, REG_VIEW, check=False).returncode == 0
+
+
 _relay_enabled = set()
 
 

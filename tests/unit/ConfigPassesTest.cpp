@@ -131,14 +131,13 @@ TEST(PassesLoad, LoadReadsTheFileBesideTheExecutableAndRecordsTheChoice) {
     const std::string jvmNarrow(jvm.begin(), jvm.end());
     dir.file(L"bin/app.lap", "# app\r\ntovir.jvm.path=" + jvmNarrow + "\r\n-Dx=${SELF_HOME}\r\n");
     Properties properties;
-    properties.setFullPathAndNameOfExe(dir.path() + nativePath(L"bin/app.exe"));
+    properties.setFullPathAndNameOfExe(dir.at(L"bin/app.exe"));
     properties.load();
     ASSERT_NE(properties.getChosenJvm(), nullptr);
     std::wstring lowered = jvm;
     platform::normalizeCustomJvmPathCase(lowered);
     EXPECT_EQ(properties.getChosenJvm()->getJvmPath(), lowered);
-    std::wstring home = dir.path();
-    home.pop_back();
+    const std::wstring home = dir.path();
     EXPECT_EQ(properties.getJavaSystemProperties(), (Strings{L"-Dx=" + home}));
 }
 

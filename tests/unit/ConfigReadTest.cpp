@@ -120,7 +120,7 @@ TEST(ConfigRead, CustomMeansTheFirstFiveCharactersAreTovir) {
 TEST(ConfigReadDeath, MissingFileNamesTheFullConfigurationFileName) {
     TempDir dir;
     Properties properties;
-    properties.setFullPathAndNameOfExe(dir.path() + L"app");
+    properties.setFullPathAndNameOfExe(dir.at(L"app"));
     const std::string lap = "Error in Java launcher. Could not open file .*tovir-test-[0-9]+/app\\.lap\n$";
     EXPECT_EXIT(
         {
@@ -134,7 +134,7 @@ TEST(ConfigReadDeath, AFolderNamedLikeTheFileCannotBeOpened) {
     TempDir dir;
     dir.folder(L"app.lap");
     Properties properties;
-    properties.setFullPathAndNameOfExe(dir.path() + L"app");
+    properties.setFullPathAndNameOfExe(dir.at(L"app"));
     EXPECT_EXIT(
         {
             setShowErrorDetail(true);

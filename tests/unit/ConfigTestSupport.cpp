@@ -5,12 +5,6 @@
 #include "platform/platform.h"
 #include "startup/FailureReport.h"
 
-std::wstring nativePath(std::wstring path) {
-    for (wchar_t& c : path)
-        if (c == L'/') c = platform::pathSeparator;
-    return path;
-}
-
 void setEnvironment(const char* name, const char* value) {
 #ifdef _WIN32
     _putenv_s(name, value ? value : "");

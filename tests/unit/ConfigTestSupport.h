@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "config/PropertiesFile.h"
-
-// A '/'-separated path with this OS's separator.
-std::wstring nativePath(std::wstring path);
 
 // Sets (or, with nullptr, removes) an environment variable of this process.
 void setEnvironment(const char* name, const char* value);

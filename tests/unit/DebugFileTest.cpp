@@ -46,7 +46,7 @@ TEST(DebugFile, RecordBytesAreLatin1WithAQuestionMarkForOtherCharacters) {
 
 TEST(DebugFile, EachRecordIsAppendedWithItsOwnLineEnd) {
     TempDir dir;
-    const std::wstring path = dir.path() + L"debug.txt";
+    const std::wstring path = dir.at(L"debug.txt");
     appendToDebugFile(path, L"first \u0416 cut here?");
     appendToDebugFile(path, L"second \u00E9");
     EXPECT_EQ(contentOf(path), "first ? cut here?" + lineEnd + "second \xE9" + lineEnd);
@@ -54,9 +54,9 @@ TEST(DebugFile, EachRecordIsAppendedWithItsOwnLineEnd) {
 
 TEST(DebugFile, AnUnopenableFileIsIgnored) {
     TempDir dir;
-    appendToDebugFile(dir.path() + nativePath(L"no/such/folder/debug.txt"), L"lost");
+    appendToDebugFile(dir.at(L"no/such/folder/debug.txt"), L"lost");
     appendToDebugFile(dir.folder(L"a-folder"), L"lost");
-    EXPECT_EQ(contentOf(dir.path() + nativePath(L"no/such/folder/debug.txt")), "(missing)");
+    EXPECT_EQ(contentOf(dir.at(L"no/such/folder/debug.txt")), "(missing)");
 }
 
 TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
@@ -98,7 +98,7 @@ TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
 
 TEST(DebugFile, TwoRecordsPerLaunchAndNoneWithoutADebugFile) {
     TempDir dir;
-    const std::wstring path = dir.path() + L"debug.txt";
+    const std::wstring path = dir.at(L"debug.txt");
     JVMCandidate jvm;
     jvm.setJvmPath(L"j");
     Properties p;

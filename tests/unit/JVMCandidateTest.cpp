@@ -210,12 +210,12 @@ TEST(JVMCandidate, JrePathIsComputedOnce) {
 }
 
 TEST(JVMCandidate, VmLibraryExistsOnlyWhereAFileIsFound) {
-    JvmTempFolder folder;
-    folder.makeFile(L"home/" + registeredVmLibrary(L"sdk", L"1.6.0_21", L"client"));
+    TempDir folder;
+    folder.file(L"home/" + registeredVmLibrary(L"sdk", L"1.6.0_21", L"client"));
     JVMCandidate jvm;
     jvm.setJavaBundle(L"sdk");
     jvm.setVersion(L"1.6.0_21");
-    jvm.setJavaHomePath(folder.path() + platform::pathSeparator + L"home");
+    jvm.setJavaHomePath(folder.at(L"home"));
     EXPECT_TRUE(jvm.jvmDllExists(L"client"));
     EXPECT_FALSE(jvm.jvmDllExists(L"server"));
 }

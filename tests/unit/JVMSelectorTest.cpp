@@ -144,7 +144,7 @@ TEST(JVMSelector, ChoosesByVersionThenByTheRankAppliedFirst) {
         EXPECT_EQ(chosen->getComparableVersion(), s.comparable) << s.name;
         const Jvm& jvm = s.jvms[s.chosenJvm];
         EXPECT_EQ(chosen->getJvmPath(), homes[s.chosenJvm] + platform::pathSeparator +
-                                            nativeSeparators(registeredVmLibrary(jvm.bundle, jvm.version, s.chosenType)))
+                                            nativePath(registeredVmLibrary(jvm.bundle, jvm.version, s.chosenType)))
             << s.name;
     }
 }
@@ -228,14 +228,14 @@ TEST(JVMSelector, CustomJavaHomeFindsTheVmWhereTheHomeKeepsIt) {
 #endif
     };
     for (const Case& c : cases) {
-        JvmTempFolder folder;
-        const std::wstring library = folder.makeFile(std::wstring(L"home/") + c.library);
-        const std::wstring home = folder.makeFolder(L"home");
+        TempDir folder;
+        const std::wstring library = folder.file(std::wstring(L"home/") + c.library);
+        const std::wstring home = folder.folder(L"home");
         Properties properties;
         properties.setCustomJavaHomePath(home);
         properties.setMinJavaVersion(L"99");
         const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
-        const std::wstring reported = home + nativeSeparators(c.reportedHome);
+        const std::wstring reported = home + nativePath(c.reportedHome);
         EXPECT_EQ(chosen->getJvmPath(), library) << narrow(c.library);
         EXPECT_EQ(chosen->getJavaHomePath(), reported) << narrow(c.library);
         EXPECT_EQ(chosen->getVersion(), L"");
@@ -261,11 +261,11 @@ TEST(JVMSelector, CustomJavaHomeLooksForTheVmTypesInTheSettingsOrder) {
         {L"fastest", serverOnly, L"server"},
     };
     for (const Case& c : cases) {
-        JvmTempFolder folder;
+        TempDir folder;
         for (const std::wstring& type : c.present)
-            folder.makeFile(L"home/" + registeredVmLibrary(L"jre", L"17", type));
+            folder.file(L"home/" + registeredVmLibrary(L"jre", L"17", type));
         Properties properties;
-        properties.setCustomJavaHomePath(folder.makeFolder(L"home"));
+        properties.setCustomJavaHomePath(folder.folder(L"home"));
         properties.setCustomBinJvmDir(c.binJvmDir);
         const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
         const std::wstring expectedTail = std::wstring(1, platform::pathSeparator) + c.chosenType +
@@ -279,12 +279,12 @@ TEST(JVMSelector, CustomJvmPathWinsOverBoundsAndOverACustomHome) {
     JvmRegistration registration;
     SKIP_UNLESS_USABLE(registration);
     registerAll(registration, sdkBothJreClient);
-    JvmTempFolder folder;
-    folder.makeFile(L"home/" + registeredVmLibrary(L"jre", L"17", L"client"));
-    const std::wstring library = folder.makeFile(L"custom/libjvm");
+    TempDir folder;
+    folder.file(L"home/" + registeredVmLibrary(L"jre", L"17", L"client"));
+    const std::wstring library = folder.file(L"custom/libjvm");
     Properties properties;
     properties.setCustomJvmPath(library);
-    properties.setCustomJavaHomePath(folder.makeFolder(L"home"));
+    properties.setCustomJavaHomePath(folder.folder(L"home"));
     properties.setMinJavaVersion(L"99");
     properties.setCustomJavaBundle(L"best");
     const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
@@ -295,12 +295,12 @@ TEST(JVMSelector, CustomJvmPathWinsOverBoundsAndOverACustomHome) {
 
 #ifndef _WIN32
 TEST(JVMSelectorDeathTest, CustomSettingsThatFindNoVm) {
-    JvmTempFolder folder;
-    folder.makeFile(L"client-only/" + registeredVmLibrary(L"jre", L"17", L"client"));
-    folder.makeFile(L"server-only/" + registeredVmLibrary(L"jre", L"17", L"server"));
-    const std::wstring clientHome = folder.makeFolder(L"client-only");
-    const std::wstring serverHome = folder.makeFolder(L"server-only");
-    const std::wstring emptyHome = folder.makeFolder(L"empty");
+    TempDir folder;
+    folder.file(L"client-only/" + registeredVmLibrary(L"jre", L"17", L"client"));
+    folder.file(L"server-only/" + registeredVmLibrary(L"jre", L"17", L"server"));
+    const std::wstring clientHome = folder.folder(L"client-only");
+    const std::wstring serverHome = folder.folder(L"server-only");
+    const std::wstring emptyHome = folder.folder(L"empty");
     struct Case {
         std::wstring home, binJvmDir, message;
     } cases[] = {
@@ -321,8 +321,8 @@ TEST(JVMSelectorDeathTest, CustomSettingsThatFindNoVm) {
 }
 
 TEST(JVMSelectorDeathTest, CustomJvmPathThatVanished) {
-    JvmTempFolder folder;
-    const std::wstring library = folder.makeFile(L"libjvm.so");
+    TempDir folder;
+    const std::wstring library = folder.file(L"libjvm.so");
     Properties properties;
     properties.setCustomJvmPath(library);
     ASSERT_EQ(properties.getCustomJvmPath(), library);

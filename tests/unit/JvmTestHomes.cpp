@@ -37,47 +37,6 @@ const std::wstring java8Arch = L"i386";
 
 }  // namespace
 
-std::wstring nativeSeparators(std::wstring path) {
-    for (wchar_t& c : path)
-        if (c == L'/') c = platform::pathSeparator;
-    return path;
-}
-
-JvmTempFolder::JvmTempFolder() {
-    static int serial = 0;
-    fs::path base = fs::temp_directory_path() / ("tovir-jvm-" + std::to_string(platform::processId()) + "-" +
-                                                 std::to_string(serial++));
-    fs::remove_all(base);
-    fs::create_directories(base);
-    m_path = base.wstring();
-}
-
-JvmTempFolder::~JvmTempFolder() {
-    std::error_code ignored;
-    fs::remove_all(fs::path(m_path), ignored);
-}
-
-std::wstring JvmTempFolder::makeFolder(const std::wstring& relative) const {
-    std::wstring full = m_path + platform::pathSeparator + nativeSeparators(relative);
-    fs::create_directories(fs::path(full));
-    return full;
-}
-
-std::wstring JvmTempFolder::makeFile(const std::wstring& relative, const std::string& content) const {
-    std::wstring full = m_path + platform::pathSeparator + nativeSeparators(relative);
-    fs::create_directories(fs::path(full).parent_path());
-#ifdef _WIN32
-    FILE* file = _wfopen(full.c_str(), L"wb");
-#else
-    FILE* file = std::fopen(platform::toNarrow(full).c_str(), "wb");
-#endif
-    if (file) {
-        std::fwrite(content.data(), 1, content.size(), file);
-        std::fclose(file);
-    }
-    return full;
-}
-
 std::wstring registeredVmLibrary(const std::wstring& bundle, const std::wstring& version, const std::wstring& type) {
 #ifdef _WIN32
     (void)version;
@@ -125,8 +84,8 @@ void JvmRegistration::writeString(const std::wstring& rootName, const std::wstri
 std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring& version,
                                   const std::vector<std::wstring>& types) {
     const std::wstring name = L"home" + std::to_wstring(m_count++);
-    for (const std::wstring& type : types) m_folder.makeFile(name + L"/" + registeredVmLibrary(bundle, version, type));
-    const std::wstring home = m_folder.makeFolder(name);
+    for (const std::wstring& type : types) m_folder.file(name + L"/" + registeredVmLibrary(bundle, version, type));
+    const std::wstring home = m_folder.folder(name);
     writeString(bundle == L"sdk" ? L"Java Development Kit" : L"Java Runtime Environment", version, home);
     return home;
 }
@@ -134,7 +93,7 @@ std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring
 #else
 
 JvmRegistration::JvmRegistration() {
-    m_previousViewRoot = platform::setJvmViewRootForTests(m_folder.makeFolder(L"jvm"));
+    m_previousViewRoot = platform::setJvmViewRootForTests(m_folder.folder(L"jvm"));
 }
 
 JvmRegistration::~JvmRegistration() {
@@ -147,10 +106,10 @@ std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring
     wchar_t number[8];
     std::swprintf(number, 8, L"%03d", m_count++);
     const std::wstring name = L"jvm/" + std::wstring(number) + L"-" + bundle;
-    m_folder.makeFile(name + L"/release", "IMPLEMENTOR=\"Test\"\nJAVA_VERSION=\"" + platform::toNarrow(version) + "\"\n");
-    if (bundle == L"sdk") m_folder.makeFile(name + L"/bin/javac");
-    for (const std::wstring& type : types) m_folder.makeFile(name + L"/" + registeredVmLibrary(bundle, version, type));
-    return m_folder.makeFolder(name);
+    m_folder.file(name + L"/release", "IMPLEMENTOR=\"Test\"\nJAVA_VERSION=\"" + platform::toNarrow(version) + "\"\n");
+    if (bundle == L"sdk") m_folder.file(name + L"/bin/javac");
+    for (const std::wstring& type : types) m_folder.file(name + L"/" + registeredVmLibrary(bundle, version, type));
+    return m_folder.folder(name);
 }
 
 #endif

@@ -3,28 +3,7 @@
 #include <string>
 #include <vector>
 
-// A temporary folder, removed with its contents when it goes out of scope.
-class JvmTempFolder {
-public:
-    JvmTempFolder();
-    ~JvmTempFolder();
-    JvmTempFolder(const JvmTempFolder&) = delete;
-    JvmTempFolder& operator=(const JvmTempFolder&) = delete;
-
-    // No trailing separator.
-    const std::wstring& path() const { return m_path; }
-
-    // Creates the file (and its folders) at a path relative to this folder, "/" between
-    // the parts; returns its full path.
-    std::wstring makeFile(const std::wstring& relative, const std::string& content = std::string()) const;
-    std::wstring makeFolder(const std::wstring& relative) const;
-
-private:
-    std::wstring m_path;
-};
-
-// The path with each "/" turned into this OS's separator.
-std::wstring nativeSeparators(std::wstring path);
+#include "TempDir.h"
 
 // This OS's place for the VM library of a type inside a registered home, "/" between
 // the parts.
@@ -48,7 +27,7 @@ public:
     // name, so register them in name order when the order matters.
     std::wstring add(const std::wstring& bundle, const std::wstring& version, const std::vector<std::wstring>& types);
 
-    const JvmTempFolder& folder() const { return m_folder; }
+    const TempDir& folder() const { return m_folder; }
 
 #ifdef _WIN32
     // Writes one raw value below a JavaSoft root key ("Java Runtime Environment").
@@ -58,7 +37,7 @@ public:
 #endif
 
 private:
-    JvmTempFolder m_folder;
+    TempDir m_folder;
     bool m_usable = true;
     bool m_javaSoftExisted = false;
     int m_count = 0;

@@ -44,20 +44,20 @@ std::vector<std::wstring> describe(const std::vector<JVMCandidate>& candidates) 
 }  // namespace
 
 TEST(LinuxJvmView, RealFoldersWithAReleaseFileInNameOrder) {
-    JvmTempFolder root;
+    TempDir root;
     const std::wstring r = root.path();
-    root.makeFile(L"c-jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
-    root.makeFile(L"c-jdk/bin/javac");
-    root.makeFile(L"a-jdk/release", "IMPLEMENTOR=\"X\"\nJAVA_VERSION=\"1.8.0_202\"\nOS_ARCH=\"amd64\"\n");
-    root.makeFile(L"a-jdk/bin/javac");
-    root.makeFile(L"b-jre/release", "JAVA_VERSION=11.0.1\n");
-    root.makeFile(L"b-jre/bin/java");
-    root.makeFile(L"d-jre/release", "JAVA_VERSION=\"1.6\"");
-    root.makeFile(L"no-release/bin/javac");
-    root.makeFile(L"no-version/release", "IMPLEMENTOR=\"X\"\n");
-    root.makeFile(L"plain-file", "JAVA_VERSION=\"9\"\n");
-    root.makeFile(L"same-version-jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
-    root.makeFile(L"same-version-jdk/bin/javac");
+    root.file(L"c-jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
+    root.file(L"c-jdk/bin/javac");
+    root.file(L"a-jdk/release", "IMPLEMENTOR=\"X\"\nJAVA_VERSION=\"1.8.0_202\"\nOS_ARCH=\"amd64\"\n");
+    root.file(L"a-jdk/bin/javac");
+    root.file(L"b-jre/release", "JAVA_VERSION=11.0.1\n");
+    root.file(L"b-jre/bin/java");
+    root.file(L"d-jre/release", "JAVA_VERSION=\"1.6\"");
+    root.file(L"no-release/bin/javac");
+    root.file(L"no-version/release", "IMPLEMENTOR=\"X\"\n");
+    root.file(L"plain-file", "JAVA_VERSION=\"9\"\n");
+    root.file(L"same-version-jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
+    root.file(L"same-version-jdk/bin/javac");
     ASSERT_EQ(symlink(platform::toNarrow(r + L"/c-jdk").c_str(), platform::toNarrow(r + L"/0-link").c_str()), 0);
     ViewRoot view(r);
     const std::vector<std::wstring> expected = {
@@ -70,9 +70,9 @@ TEST(LinuxJvmView, RealFoldersWithAReleaseFileInNameOrder) {
 }
 
 TEST(LinuxJvmView, KeysAndValues) {
-    JvmTempFolder root;
-    root.makeFile(L"jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
-    root.makeFile(L"jdk/bin/javac");
+    TempDir root;
+    root.file(L"jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
+    root.file(L"jdk/bin/javac");
     ViewRoot view(root.path());
     const std::wstring jdkKey = L"SOFTWARE\\JavaSoft\\Java Development Kit";
     const std::wstring jreKey = L"SOFTWARE\\JavaSoft\\Java Runtime Environment";
@@ -93,7 +93,7 @@ TEST(LinuxJvmView, KeysAndValues) {
 }
 
 TEST(LinuxJvmView, AMissingRootGivesNoCandidates) {
-    JvmTempFolder root;
+    TempDir root;
     ViewRoot view(root.path() + L"/missing");
     EXPECT_TRUE(scan().empty());
 }

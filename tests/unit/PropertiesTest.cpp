@@ -10,13 +10,6 @@
 
 namespace {
 
-// Builds a path with this OS's separator from '/'-separated parts.
-std::wstring osPath(std::wstring path) {
-    for (wchar_t& c : path)
-        if (c == L'/') c = platform::pathSeparator;
-    return path;
-}
-
 TEST(Properties, DefaultsAreEmptyZeroAndTheTwoUpperLimits) {
     Properties p;
     EXPECT_EQ(p.getMemoryMaxUpperLimit(), INT_MAX);
@@ -52,17 +45,17 @@ TEST(Properties, SelfHomeStripsOnlyAFinalFolderNamedExactlyBin) {
     };
     for (const Case& c : cases) {
         Properties p;
-        p.setFullPathAndNameOfExe(osPath(c.exe));
-        EXPECT_EQ(p.getSelfHomePath(), osPath(c.home)) << std::wstring(c.exe).size();
-        EXPECT_EQ(p.getFullPathAndNameOfExe(), osPath(c.exe));
+        p.setFullPathAndNameOfExe(nativePath(c.exe));
+        EXPECT_EQ(p.getSelfHomePath(), nativePath(c.home)) << std::wstring(c.exe).size();
+        EXPECT_EQ(p.getFullPathAndNameOfExe(), nativePath(c.exe));
     }
 }
 
 TEST(Properties, PathWithoutSeparatorLeavesSelfHomeAlone) {
     Properties p;
-    p.setFullPathAndNameOfExe(osPath(L"/a/bin/x"));
+    p.setFullPathAndNameOfExe(nativePath(L"/a/bin/x"));
     p.setFullPathAndNameOfExe(L"x.exe");
-    EXPECT_EQ(p.getSelfHomePath(), osPath(L"/a"));
+    EXPECT_EQ(p.getSelfHomePath(), nativePath(L"/a"));
 }
 
 TEST(Properties, KeywordSettersLowerCaseAndExpandBareWords) {
@@ -96,16 +89,16 @@ TEST(Properties, CustomPathsThatDoNotExistAreIgnored) {
     Properties p;
     p.setCustomJvmPath(jvm);
     p.setCustomJavaHomePath(home);
-    p.setCustomJvmPath(dir.path() + L"missing.dll");
-    p.setCustomJavaHomePath(dir.path() + L"missing");
+    p.setCustomJvmPath(dir.at(L"missing.dll"));
+    p.setCustomJavaHomePath(dir.at(L"missing"));
     std::wstring expected = jvm;
     platform::normalizeCustomJvmPathCase(expected);
     EXPECT_EQ(p.getCustomJvmPath(), expected);
     EXPECT_EQ(p.getCustomJavaHomePath(), home);
 
     Properties fresh;
-    fresh.setCustomJvmPath(dir.path() + L"missing.dll");
-    fresh.setCustomJavaHomePath(dir.path() + L"missing");
+    fresh.setCustomJvmPath(dir.at(L"missing.dll"));
+    fresh.setCustomJavaHomePath(dir.at(L"missing"));
     EXPECT_TRUE(fresh.getCustomJvmPath().empty());
     EXPECT_TRUE(fresh.getCustomJavaHomePath().empty());
 }

@@ -1,6 +1,5 @@
 #include "TempDir.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,23 +8,18 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::wstring native(const std::wstring& relative) {
-    std::wstring path = relative;
+std::wstring nativePath(std::wstring path) {
     for (wchar_t& c : path)
-        if (c == L'/' || c == L'\\') c = platform::pathSeparator;
+        if (c == L'/') c = platform::pathSeparator;
     return path;
 }
-
-}  // namespace
 
 TempDir::TempDir() {
     std::random_device random;
     fs::path dir = fs::temp_directory_path() / ("tovir-test-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(dir);
     m_path = dir.wstring();
-    if (m_path.back() != platform::pathSeparator) m_path += platform::pathSeparator;
+    while (!m_path.empty() && m_path.back() == platform::pathSeparator) m_path.pop_back();
 }
 
 TempDir::~TempDir() {
@@ -33,15 +27,19 @@ TempDir::~TempDir() {
     fs::remove_all(fs::path(m_path), ignored);
 }
 
+std::wstring TempDir::at(const std::wstring& relative) const {
+    return m_path + platform::pathSeparator + nativePath(relative);
+}
+
 std::wstring TempDir::file(const std::wstring& relative, const std::string& content) const {
-    fs::path file = fs::path(m_path + native(relative));
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-    return file.wstring();
+    const std::wstring path = at(relative);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(fs::path(path), std::ios::binary) << content;
+    return path;
 }
 
 std::wstring TempDir::folder(const std::wstring& relative) const {
-    fs::path dir = fs::path(m_path + native(relative));
-    fs::create_directories(dir);
-    return dir.wstring();
+    const std::wstring path = at(relative);
+    fs::create_directories(fs::path(path));
+    return path;
 }

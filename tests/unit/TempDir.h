@@ -1,7 +1,11 @@
 #pragma once
-// A temporary folder for tests, removed with everything in it when the object dies.
+// Test helpers for files and paths.
 #include <string>
 
+// A '/'-separated relative or absolute path with this OS's separator.
+std::wstring nativePath(std::wstring path);
+
+// A temporary folder, removed with everything in it when the object dies.
 class TempDir {
 public:
     TempDir();
@@ -9,13 +13,16 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    // The folder's path, ending in the OS's path separator.
+    // The folder's full path, without a final separator.
     const std::wstring& path() const { return m_path; }
 
-    // Creates an empty file (and its folders) at the relative path; returns its full path.
+    // The full path of a '/'-separated path relative to the folder; creates nothing.
+    std::wstring at(const std::wstring& relative) const;
+
+    // Creates a file with the content (and its folders); returns its full path.
     std::wstring file(const std::wstring& relative, const std::string& content = std::string()) const;
 
-    // Creates a folder (and its parents); returns its full path without a final separator.
+    // Creates a folder (and its parents); returns its full path.
     std::wstring folder(const std::wstring& relative) const;
 
 private:
