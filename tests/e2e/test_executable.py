@@ -1,0 +1,35 @@
+"""The Windows executables are what users ship: the right format, a GUI program, and
+nothing to install beside them."""
+import os
+import re
+import subprocess
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, TARGET
+
+pytestmark = pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executables")
+
+OBJDUMP = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump"}
+SYSTEM_DLLS = {"KERNEL32.dll", "USER32.dll", "ADVAPI32.dll", "SHELL32.dll", "msvcrt.dll"}
+
+
+@pytest.fixture(scope="module")
+def headers():
+    return subprocess.run([OBJDUMP[TARGET], "-p", os.environ["TOVIR_EXE"]], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def test_format_matches_the_target(headers):
+    magic = re.search(r"^Magic\s+(\w+)", headers, re.M).group(1)
+    assert magic == {"win32": "010b", "win64": "020b"}[TARGET]  # PE32 / PE32+
+
+
+def test_is_a_gui_program(headers):
+    assert re.search(r"^Subsystem\s+00000002", headers, re.M)
+
+
+def test_imports_only_system_dlls(headers):
+    imported = set(re.findall(r"DLL Name: (\S+)", headers))
+    assert imported <= SYSTEM_DLLS, imported - SYSTEM_DLLS
+    assert {"KERNEL32.dll", "USER32.dll"} <= imported
