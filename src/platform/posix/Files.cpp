@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/platform.h"
 
@@ -28,19 +29,24 @@ bool pathExists(const std::wstring& path) {
 }
 
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {
-    std::vector<std::wstring> names;
     const std::string folder = toNarrow(folderWithSeparator);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jar") != 0) continue;
-        if (isFolder(folder + name, entry->d_type)) continue;
-        names.push_back(fromUtf8(name));
+    std::vector<std::string> found;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
+        if (!dir) return {};
+        while (const dirent* entry = readdir(dir.get())) {
+            std::string name = entry->d_name;
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jar") != 0) continue;
+            if (isFolder(folder + name, entry->d_type)) continue;
+            found.push_back(std::move(name));
+        }
     }
-    closedir(dir);
-    // The directory order is arbitrary: sort so the class path is deterministic.
-    std::sort(names.begin(), names.end());
+    // The directory order is arbitrary: sort so the class path is deterministic. UTF-8
+    // bytes sort in code-point order, and comparing bytes is the cheaper sort.
+    std::sort(found.begin(), found.end());
+    std::vector<std::wstring> names;
+    names.reserve(found.size());
+    for (const std::string& name : found) names.push_back(fromUtf8(name));
     return names;
 }
 

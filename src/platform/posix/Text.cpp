@@ -30,9 +30,15 @@ std::string toNarrow(const std::wstring& text) {
 std::wstring fromUtf8(const std::string& text) {
     // Malformed sequences become U+FFFD, one per offending byte.
     std::wstring out;
+    out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {  // the common case: plain ASCII
+            out += static_cast<wchar_t>(b);
+            ++i;
+            continue;
+        }
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
         char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
         bool valid = extra >= 0 && i + extra < text.size();
