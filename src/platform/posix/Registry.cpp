@@ -1,13 +1,10 @@
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/PosixFiles.h"
 
 // The registry view: the JVM folders under one root make up the two JavaSoft keys. Each
 // real folder (not a symbolic link) with a release file is one version entry named
@@ -42,49 +39,25 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
-// A line buffer for getline(3), freed when it goes out of scope.
-struct LineBuffer {
-    char* text = nullptr;
-    size_t capacity = 0;
-    ~LineBuffer() { std::free(text); }
-};
-
 // JAVA_VERSION of a release file, without its quotes; empty when absent.
 std::string releaseJavaVersion(const std::string& releaseFile) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(releaseFile.c_str(), "r"));
-    if (!file) return std::string();
+    posix::File file = posix::openFile(releaseFile, "rb");
+    std::string content;
+    if (!file || !posix::readAll(file.get(), content)) return std::string();
     const std::string key = "JAVA_VERSION=";
-    LineBuffer line;
-    ssize_t length;
-    while ((length = getline(&line.text, &line.capacity, file.get())) >= 0) {
-        std::string text(line.text, static_cast<size_t>(length));
+    size_t begin = 0;
+    while (begin < content.size()) {
+        size_t end = content.find('\n', begin);
+        if (end == std::string::npos) end = content.size();
+        std::string text = content.substr(begin, end - begin);
+        begin = end + 1;
         if (text.compare(0, key.size(), key) != 0) continue;
         text.erase(0, key.size());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        while (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
         return text;
     }
     return std::string();
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
-std::vector<std::string> folderNamesInOrder(const std::string& root) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(root.c_str()));
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir.get())) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The view is read from disk once per root: a scan opens every version key, and reading
@@ -99,9 +72,9 @@ struct View {
 View scanView(const std::string& root) {
     View view;
     view.built = true;
-    for (const std::string& name : folderNamesInOrder(root)) {
-        const std::string home = root + "/" + name;
-        if (!isRealFolder(home)) continue;
+    for (const posix::FolderEntry& folder : posix::sortedFolderEntries(root)) {
+        const std::string home = root + "/" + folder.name;
+        if (!folder.isFolder || !isRealFolder(home)) continue;
         const std::wstring version = fromUtf8(releaseJavaVersion(home + "/release"));
         if (version.empty() || version.find(L'\\') != std::wstring::npos) continue;
         std::vector<ViewEntry>& entries = view.keys[isFile(home + "/bin/javac") ? 1 : 0];
