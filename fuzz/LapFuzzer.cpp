@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {
         checkLineEnds(content);
         applyFile(content);
-    } catch (const StandInExit&) {
+    } catch (const ReportedFailure&) {
         // A failure dialog: an ordinary outcome for a hostile file.
     }
     resetStandInState();

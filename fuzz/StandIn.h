@@ -1,12 +1,10 @@
 #pragma once
 // The fuzz targets run the core over a stand-in platform: no file, directory,
-// environment or process is touched, and a failure dialog unwinds instead of exiting.
+// environment or process is touched. A failure arrives as a ReportedFailure, as it
+// does at the launcher's entry point.
 #include <string>
 
-// Thrown where the launcher would show its failure dialog and end the process.
-struct StandInExit {
-    int status;
-};
+#include "common/Failure.h"
 
 // Restores the process-wide failure state that an input may have configured.
 void resetStandInState();

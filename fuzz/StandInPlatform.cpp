@@ -2,15 +2,11 @@
 
 #include "StandIn.h"
 #include "platform/platform.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 namespace platform {
 
 std::wstring executablePath() { return L"/fuzz/bin/app"; }
-
-void showFailureDialog(const std::wstring&, const std::wstring&) {}
-
-void exitProcess(int status) { throw StandInExit{status}; }
 
 std::uint32_t processId() { return 4242; }
 

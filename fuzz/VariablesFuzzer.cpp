@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         std::wstring resolved = text;
         PropertyValueVariables(properties).resolveVariables(resolved);
         if (!variables && resolved != text) std::abort();
-    } catch (const StandInExit&) {
+    } catch (const ReportedFailure&) {
     }
     resetStandInState();
     return 0;

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         for (wchar_t& c : underscores)
             if (c == L'.') c = L'_';
         if (JVMCandidate::comparableVersionFromRegular(underscores) != comparable) std::abort();
-    } catch (const StandInExit&) {
+    } catch (const ReportedFailure&) {
     }
     resetStandInState();
     return 0;

@@ -1,40 +1,46 @@
 #pragma once
-#include <string>
 #include <utility>
 
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
-// A failure message: the only type our code throws, always thrown by value.
-using FailureMessage = std::wstring;
+// The guard helpers: each guarded operation wraps its body once. A failure inside
+// becomes a ReportedFailure carrying its final text and is thrown on; a ReportedFailure
+// from an inner guard passes unchanged, so the innermost context wins.
 
-// Runs body; any failure is shown with the fixed context message.
+// Any other failure is reported with the fixed context message.
 template <typename Body>
 auto guarded(const wchar_t* context, Body&& body) -> decltype(body()) {
     try {
         return std::forward<Body>(body)();
+    } catch (const ReportedFailure&) {
+        throw;
     } catch (...) {
-        showErrorAndExit(context);
+        throw reportedFailure(context);
     }
 }
 
-// As guarded, but a thrown failure message is shown as it stands.
+// As guarded, but a thrown failure message is reported as it stands.
 template <typename Body>
 auto guardedReporting(const wchar_t* context, Body&& body) -> decltype(body()) {
     try {
         return std::forward<Body>(body)();
+    } catch (const ReportedFailure&) {
+        throw;
     } catch (const FailureMessage& message) {
-        showErrorAndExit(message);
+        throw reportedFailure(message);
     } catch (...) {
-        showErrorAndExit(context);
+        throw reportedFailure(context);
     }
 }
 
-// Any failure shows the default error text alone.
+// Any failure not yet reported is reported with the default error text alone.
 template <typename Body>
 auto guardedDefault(Body&& body) -> decltype(body()) {
     try {
         return std::forward<Body>(body)();
+    } catch (const ReportedFailure&) {
+        throw;
     } catch (...) {
-        showDefaultErrorAndExit();
+        throw reportedDefaultFailure();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "common/Text.h"
 #include "platform/platform.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "ConfigTestSupport.h"
+#include "JvmTestHomes.h"
 #include "TempDir.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertiesFile.h"
 #include "settings/Properties.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 namespace {
 
@@ -116,32 +117,16 @@ TEST(ConfigRead, CustomMeansTheFirstFiveCharactersAreTovir) {
     for (const Case& c : cases) EXPECT_EQ(PropertiesCustom::isCustom(c.text), c.custom) << c.text;
 }
 
-#ifndef _WIN32
-TEST(ConfigReadDeath, MissingFileNamesTheFullConfigurationFileName) {
+TEST(ConfigReadFailure, AFileThatCannotBeOpenedIsNamedInFull) {
     TempDir dir;
-    Properties properties;
-    properties.setFullPathAndNameOfExe(dir.at(L"app"));
-    const std::string lap = "Error in Java launcher. Could not open file .*tovir-test-[0-9]+/app\\.lap\n$";
-    EXPECT_EXIT(
-        {
-            setShowErrorDetail(true);
-            properties.load();
-        },
-        ::testing::ExitedWithCode(1), lap);
+    dir.folder(L"folder.lap");
+    const FailureDetailShown shown;
+    for (const wchar_t* name : {L"missing", L"folder"}) {
+        Properties properties;
+        properties.setFullPathAndNameOfExe(dir.at(name));
+        EXPECT_EQ(reportedText([&] { properties.load(); }),
+                  shownWithDetail(L"Could not open file " + dir.at(name) + L".lap"));
+    }
 }
-
-TEST(ConfigReadDeath, AFolderNamedLikeTheFileCannotBeOpened) {
-    TempDir dir;
-    dir.folder(L"app.lap");
-    Properties properties;
-    properties.setFullPathAndNameOfExe(dir.at(L"app"));
-    EXPECT_EXIT(
-        {
-            setShowErrorDetail(true);
-            properties.load();
-        },
-        ::testing::ExitedWithCode(1), "Could not open file .*/app\\.lap\n$");
-}
-#endif
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 void setEnvironment(const char* name, const char* value) {
 #ifdef _WIN32

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "common/Guard.h"
 #include "startup/FailureReport.h"
 
 namespace {
@@ -32,28 +35,46 @@ TEST_F(FailureReportTest, TextFollowsDefaultTextAndShowDetail) {
     }
 }
 
+TEST_F(FailureReportTest, GuardsReportTheInnermostContext) {
+    setShowErrorDetail(true);
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        const wchar_t* expected;
+    } cases[] = {
+        {"a failure message in a reporting guard",
+         [] { guardedReporting(L"outer", [] { throw FailureMessage(L"detail"); }); }, L"Error in Java launcher. detail"},
+        {"a failure message in a plain guard", [] { guarded(L"context", [] { throw FailureMessage(L"detail"); }); },
+         L"Error in Java launcher. context"},
+        {"any other failure", [] { guardedReporting(L"context", [] { throw 42; }); },
+         L"Error in Java launcher. context"},
+        {"inner guard wins over outer ones",
+         [] {
+             guardedDefault([] {
+                 guardedReporting(L"outer", [] { guarded(L"inner", [] { throw FailureMessage(L"detail"); }); });
+             });
+         },
+         L"Error in Java launcher. inner"},
+        {"the default guard drops the detail", [] { guardedDefault([] { throw FailureMessage(L"detail"); }); },
+         L"Error in Java launcher."},
+    };
+    for (const Case& c : cases) {
+        std::wstring text = L"(no failure)";
+        try {
+            c.body();
+        } catch (const ReportedFailure& failure) {
+            text = failure.text;
+        }
+        EXPECT_EQ(text, c.expected) << c.name;
+    }
+}
+
 #ifndef _WIN32
 // On Linux the dialog is one line on standard error: the executable's path, ": ", text.
-TEST_F(FailureReportTest, DeathShowsDefaultTextOnly) {
-    EXPECT_EXIT(showErrorAndExit(L"detail"), ::testing::ExitedWithCode(1), ": Error in Java launcher.\n$");
-}
-
-TEST_F(FailureReportTest, DeathShowsDetailAfterOneSpace) {
-    setShowErrorDetail(true);
-    EXPECT_EXIT(showErrorAndExit(L"detail"), ::testing::ExitedWithCode(1), ": Error in Java launcher. detail\n$");
-}
-
-TEST_F(FailureReportTest, DeathWithEmptyDefaultText) {
-    setDefaultErrorText(L"");
-    setShowErrorDetail(true);
-    EXPECT_EXIT(showErrorAndExit(L"detail"), ::testing::ExitedWithCode(1), "tovir_unit_tests:  detail\n$");
-    setShowErrorDetail(false);
-    EXPECT_EXIT(showErrorAndExit(L"detail"), ::testing::ExitedWithCode(1), "tovir_unit_tests: \n$");
-}
-
-TEST_F(FailureReportTest, DeathDefaultErrorIgnoresShowDetail) {
-    setShowErrorDetail(true);
-    EXPECT_EXIT(showDefaultErrorAndExit(), ::testing::ExitedWithCode(1), ": Error in Java launcher.\n$");
+TEST_F(FailureReportTest, DeathShowsTheTextAsOneLineAndExitsWithOne) {
+    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L"Error in Java launcher. detail"}), ::testing::ExitedWithCode(1),
+                "tovir_unit_tests: Error in Java launcher. detail\n$");
+    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L""}), ::testing::ExitedWithCode(1), "tovir_unit_tests: \n$");
 }
 #endif
 

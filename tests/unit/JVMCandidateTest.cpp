@@ -220,8 +220,7 @@ TEST(JVMCandidate, VmLibraryExistsOnlyWhereAFileIsFound) {
     EXPECT_FALSE(jvm.jvmDllExists(L"server"));
 }
 
-#ifndef _WIN32
-TEST(JVMCandidateDeathTest, FailuresShowTheirOwnMessages) {
+TEST(JVMCandidateFailure, FailuresShowTheirOwnMessages) {
     struct Case {
         const char* name;
         void (*act)();
@@ -245,7 +244,6 @@ TEST(JVMCandidateDeathTest, FailuresShowTheirOwnMessages) {
          },
          L"Java home path must be determined before the JRE path can be determined."},
     };
-    for (const Case& c : cases)
-        EXPECT_EXIT((showFailureDetail(), c.act()), testing::ExitedWithCode(1), failurePattern(c.message)) << c.name;
+    const FailureDetailShown shown;
+    for (const Case& c : cases) EXPECT_EQ(reportedText(c.act), shownWithDetail(c.message)) << c.name;
 }
-#endif

@@ -294,7 +294,7 @@ TEST(JVMSelector, CustomJvmPathWinsOverBoundsAndOverACustomHome) {
 }
 
 #ifndef _WIN32
-TEST(JVMSelectorDeathTest, CustomSettingsThatFindNoVm) {
+TEST(JVMSelectorFailure, CustomSettingsThatFindNoVm) {
     TempDir folder;
     folder.file(L"client-only/" + registeredVmLibrary(L"jre", L"17", L"client"));
     folder.file(L"server-only/" + registeredVmLibrary(L"jre", L"17", L"server"));
@@ -314,24 +314,24 @@ TEST(JVMSelectorDeathTest, CustomSettingsThatFindNoVm) {
         Properties properties;
         properties.setCustomJavaHomePath(c.home);
         properties.setCustomBinJvmDir(c.binJvmDir);
-        EXPECT_EXIT((showFailureDetail(), JVMSelector(properties).locateMostAppropriateJvm()),
-                    testing::ExitedWithCode(1), failurePattern(c.message))
+        const FailureDetailShown shown;
+        EXPECT_EQ(reportedText([&] { JVMSelector(properties).locateMostAppropriateJvm(); }), shownWithDetail(c.message))
             << narrow(c.binJvmDir);
     }
 }
 
-TEST(JVMSelectorDeathTest, CustomJvmPathThatVanished) {
+TEST(JVMSelectorFailure, CustomJvmPathThatVanished) {
     TempDir folder;
     const std::wstring library = folder.file(L"libjvm.so");
     Properties properties;
     properties.setCustomJvmPath(library);
     ASSERT_EQ(properties.getCustomJvmPath(), library);
     std::remove(platform::toNarrow(library).c_str());
-    EXPECT_EXIT((showFailureDetail(), JVMSelector(properties).locateMostAppropriateJvm()), testing::ExitedWithCode(1),
-                failurePattern(L"This JVM file could not be found: " + library));
+    const FailureDetailShown shown;
+        EXPECT_EQ(reportedText([&] { JVMSelector(properties).locateMostAppropriateJvm(); }), shownWithDetail(L"This JVM file could not be found: " + library));
 }
 
-TEST(JVMSelectorDeathTest, RegisteredJvmsThatCannotBeChosen) {
+TEST(JVMSelectorFailure, RegisteredJvmsThatCannotBeChosen) {
     struct Case {
         const char* name;
         std::vector<Jvm> jvms;
@@ -351,8 +351,8 @@ TEST(JVMSelectorDeathTest, RegisteredJvmsThatCannotBeChosen) {
         registerAll(registration, c.jvms);
         Properties properties;
         apply(properties, c.settings);
-        EXPECT_EXIT((showFailureDetail(), JVMSelector(properties).locateMostAppropriateJvm()),
-                    testing::ExitedWithCode(1), failurePattern(c.message))
+        const FailureDetailShown shown;
+        EXPECT_EQ(reportedText([&] { JVMSelector(properties).locateMostAppropriateJvm(); }), shownWithDetail(c.message))
             << c.name;
     }
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 namespace fs = std::filesystem;
 
@@ -114,16 +114,15 @@ std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring
 
 #endif
 
-std::string failurePattern(const std::wstring& detail) {
-    std::string pattern = "Error in Java launcher\\. ";
-    for (char c : platform::toNarrow(detail)) {
-        if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "\n";
+std::wstring shownWithDetail(const std::wstring& detail) {
+    return L"Error in Java launcher. " + detail;
 }
 
-void showFailureDetail() {
+FailureDetailShown::FailureDetailShown() {
     setDefaultErrorText(L"Error in Java launcher.");
     setShowErrorDetail(true);
+}
+
+FailureDetailShown::~FailureDetailShown() {
+    setShowErrorDetail(false);
 }

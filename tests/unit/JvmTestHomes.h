@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Failure.h"
 // Fake Java homes and registrations for the JVM selection tests.
 #include <string>
 #include <vector>
@@ -44,8 +45,23 @@ private:
     std::wstring m_previousViewRoot;
 };
 
-// The dialog line of a failure whose detail is shown, as a death-test pattern.
-std::string failurePattern(const std::wstring& detail);
+// The text a failure shows when its detail is shown after the usual default text.
+std::wstring shownWithDetail(const std::wstring& detail);
 
-// Makes the failure dialog show the detail after the usual default text.
-void showFailureDetail();
+// The text of the failure that body reports, or "(no failure)".
+template <typename Body>
+std::wstring reportedText(Body&& body) {
+    try {
+        body();
+    } catch (const ReportedFailure& failure) {
+        return failure.text;
+    }
+    return L"(no failure)";
+}
+
+// While it lives, failures show their detail after the usual default text.
+class FailureDetailShown {
+public:
+    FailureDetailShown();
+    ~FailureDetailShown();
+};

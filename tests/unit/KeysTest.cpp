@@ -11,7 +11,7 @@
 #include "launch/HeapSize.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
-#include "startup/FailureReport.h"
+#include "common/Failure.h"
 
 namespace {
 

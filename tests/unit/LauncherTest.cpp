@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "JvmTestHomes.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
-#include "startup/FailureReport.h"
 
 // A whole launch against the stub JVM library, read back from its transcript.
 namespace {
@@ -139,10 +139,7 @@ TEST_F(Launcher, NoArgumentsGiveAnEmptyArray) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "CallStaticVoidMethod com/example/App 0"), lines.end());
 }
 
-// Each failure ends the process with the failure dialog, which on Linux is a line on
-// standard error; under Wine the end-to-end suite reads the message box instead.
-TEST_F(Launcher, EachInjectedFailureShowsItsMessageAndExitsWithOne) {
-    if (onWindows) GTEST_SKIP() << "the dialog is a message box here; see the end-to-end suite";
+TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
     struct Case {
         const char* step;
         std::string message;
@@ -159,17 +156,13 @@ TEST_F(Launcher, EachInjectedFailureShowsItsMessageAndExitsWithOne) {
          true},
         {"main-exception", "Error occured while calling main method in Java class com/example/App", true},
     };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     m_properties.setCommandLineArgument(L"x", 0);
+    const FailureDetailShown shown;
     for (const Case& c : cases) {
         std::remove(m_transcript.c_str());
         setEnvironment("TOVIR_STUB_FAIL", c.step);
-        EXPECT_EXIT(
-            {
-                setShowErrorDetail(true);
-                JVMLauncher(m_properties).launch();
-            },
-            ::testing::ExitedWithCode(1), ": Error in Java launcher\\. " + c.message + "\n")
+        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties).launch(); }),
+                  shownWithDetail(platform::fromUtf8(c.message)))
             << c.step;
         const std::vector<std::string> lines = transcript();
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM"), lines.end()) << c.step;
@@ -178,24 +171,23 @@ TEST_F(Launcher, EachInjectedFailureShowsItsMessageAndExitsWithOne) {
 }
 
 TEST_F(Launcher, LibraryThatCannotBeUsedIsNamedWithTheReasonBeforeAnyCall) {
-    if (onWindows) GTEST_SKIP() << "the dialog is a message box here; see the end-to-end suite";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (onWindows) GTEST_SKIP() << "the system's reasons differ; the end-to-end suite checks the message box";
     struct Case {
         std::wstring path;
-        std::string message;
+        std::wstring beginning;
+        std::wstring reason;
     } cases[] = {
-        {L"/no/such/libjvm.so", "Cannot load the JVM library /no/such/libjvm.so: .*No such file"},
+        {L"/no/such/libjvm.so", L"Cannot load the JVM library /no/such/libjvm.so: ", L"No such file"},
         {nativePath(TOVIR_STUBHELPER_PATH),
-         "The JVM library " + std::string(TOVIR_STUBHELPER_PATH) + " has no JNI_CreateJavaVM: .*JNI_CreateJavaVM"},
+         L"The JVM library " + nativePath(TOVIR_STUBHELPER_PATH) + L" has no JNI_CreateJavaVM: ", L"JNI_CreateJavaVM"},
     };
+    const FailureDetailShown shown;
     for (const Case& c : cases) {
         m_jvm.setJvmPath(c.path);
-        EXPECT_EXIT(
-            {
-                setShowErrorDetail(true);
-                JVMLauncher(m_properties).launch();
-            },
-            ::testing::ExitedWithCode(1), c.message);
+        const std::wstring text = reportedText([&] { JVMLauncher(m_properties).launch(); });
+        EXPECT_EQ(text.rfind(shownWithDetail(c.beginning), 0), 0u) << platform::toNarrow(text);
+        EXPECT_NE(text.find(c.reason, shownWithDetail(c.beginning).size()), std::wstring::npos)
+            << platform::toNarrow(text);
         EXPECT_TRUE(transcript().empty());
     }
 }
