@@ -9,9 +9,12 @@
 
 #include "jvmselect/JVMCandidate.h"
 #include "jvmselect/JVMSelector.h"
-#include "launch/JvmOptions.h"
+#include "launch/ClassPath.h"
+#include "launch/HeapSize.h"
+#include "launch/JVMOptions.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
+#include "startup/Startup.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +34,10 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 // The options step of launch, as it runs between loading the library and creating the VM.
-void prepareOptions(Properties& properties, JvmOptions& options) {
-    properties.addHeapSizeOptions();
-    properties.addClassPathAndLibraryPathOptions();
+void prepareOptions(Properties& properties, JVMOptions& options) {
+    prepareClassPathAndLibraryPath(properties);
+    addHeapSizeOptions(properties);
+    addClassPathAndLibraryPathOptions(properties);
     options.assign(properties.getJavaSystemProperties());
 }
 
@@ -55,8 +59,8 @@ void LapLines(benchmark::State& state) {
     for (auto _ : state) {
         Properties properties;
         properties.setFullPathAndNameOfExe(exe);
-        properties.load();
-        JvmOptions options;
+        loadConfiguration(properties);
+        JVMOptions options;
         prepareOptions(properties, options);
         benchmark::DoNotOptimize(options.data());
     }
@@ -94,7 +98,7 @@ void JarsFolder(benchmark::State& state) {
     for (auto _ : state) {
         Properties properties;
         properties.addClasspathJarsDir(dir.wstring());
-        JvmOptions options;
+        JVMOptions options;
         prepareOptions(properties, options);
         benchmark::DoNotOptimize(options.data());
     }

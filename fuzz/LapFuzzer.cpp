@@ -6,8 +6,6 @@
 
 #include "StandIn.h"
 #include "config/PropertiesFile.h"
-#include "config/PropertyValueVariables.h"
-#include "jvmselect/JVMCandidate.h"
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
@@ -24,12 +22,8 @@ void applyFile(const std::string& content) {
     PropertiesFile::EntryList entries;
     PropertiesFile::readEntries(content, entries);
     PropertiesFile file(properties);
-    PropertyValueVariables variables(properties);
-    file.applyPassesBeforeSelection(entries, variables);
-    JVMCandidate chosen;
-    chosen.setJavaHomePath(L"/fuzz/java");
-    properties.setChosenJvm(&chosen);
-    file.applyPassesAfterSelection(entries, variables);
+    file.applyPassesBeforeSelection(entries);
+    file.applyPassesAfterSelection(entries, L"/fuzz/java");
 
     const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString());
     if (record.empty() || record.back() != '\n') std::abort();

@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertyValueVariables.h"
+#include "platform/platform.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
 
@@ -60,16 +61,28 @@ private:
 
 }  // namespace
 
-const std::wstring& PropertiesFile::getConfigurationFileName() {
-    return guarded(L"Error getting configuration file name.", [&]() -> const std::wstring& {
-        const std::wstring& exe = m_properties.getFullPathAndNameOfExe();
-        size_t dot = exe.rfind(L'.');
-        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exe.substr(dot)) == L".EXE")
-            m_configurationFileName = exe.substr(0, dot) + L".lap";
-        else
-            m_configurationFileName = exe + L".lap";
-        return m_configurationFileName;
+std::wstring PropertiesFile::getConfigurationFileName(const std::wstring& exePath) {
+    return guarded(L"Error getting configuration file name.", [&] {
+        size_t dot = exePath.rfind(L'.');
+        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exePath.substr(dot)) == L".EXE")
+            return exePath.substr(0, dot) + L".lap";
+        return exePath + L".lap";
     });
+}
+
+PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& fileName) {
+    std::string content;
+    switch (platform::readConfigurationFile(fileName, content)) {
+    case platform::FileRead::cannotOpen:
+        throw FailureMessage(L"Could not open file " + fileName);
+    case platform::FileRead::readError:
+        throw FailureMessage(L"Error loading properties from configuration file.");
+    case platform::FileRead::done:
+        break;
+    }
+    EntryList entries;
+    readEntries(content, entries);
+    return entries;
 }
 
 void PropertiesFile::readEntries(const std::string& content, EntryList& entries) {
@@ -103,66 +116,38 @@ std::wstring PropertiesFile::parsePropertyValue(const std::wstring& line) {
     });
 }
 
-void PropertiesFile::classifyEntries(const EntryList& entries, const PropertyValueVariables& variables) {
-    m_entryPasses.clear();
-    for (const PropertyFileEntry& entry : entries) {
-        const std::wstring& text = entry.getLine();
-        const int first = PropertiesCustom::isCustom(text) ? 1 : 3;
-        if (!variables.containsVariables(text))
-            m_entryPasses.push_back(first);
-        else if (!variables.containsLateVariables(text))
-            m_entryPasses.push_back(first + 1);
-        else
-            m_entryPasses.push_back(first == 1 ? 5 : 6);
-    }
+PropertiesFile::Pass PropertiesFile::passOf(const std::wstring& text) {
+    const bool custom = PropertiesCustom::isCustom(text);
+    if (!PropertyValueVariables::containsVariables(text)) return custom ? Pass::custom : Pass::other;
+    if (!PropertyValueVariables::containsLateVariables(text))
+        return custom ? Pass::customWithVariables : Pass::otherWithVariables;
+    return custom ? Pass::customWithLateVariables : Pass::otherWithLateVariables;
 }
 
-void PropertiesFile::processPass(EntryList& entries, int pass) {
+void PropertiesFile::classifyEntries(const EntryList& entries) {
+    m_entryPasses.clear();
+    for (const PropertyFileEntry& entry : entries) m_entryPasses.push_back(passOf(entry.getLine()));
+}
+
+void PropertiesFile::processPass(EntryList& entries, Pass pass) {
     for (size_t i = 0; i < entries.size() && i < m_entryPasses.size(); ++i)
         if (m_entryPasses[i] == pass) processProperty(entries[i]);
 }
 
-void PropertiesFile::processCustomProperties(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 1);
+void PropertiesFile::applyPassesBeforeSelection(EntryList& entries) {
+    classifyEntries(entries);
+    for (Pass pass : {Pass::custom, Pass::customWithVariables, Pass::other, Pass::otherWithVariables})
+        processPass(entries, pass);
 }
 
-void PropertiesFile::processCustomPropertiesWithVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 2);
-}
-
-void PropertiesFile::processOtherProperties(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 3);
-}
-
-void PropertiesFile::processOtherPropertiesWithVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 4);
-}
-
-void PropertiesFile::processCustomPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 5);
-}
-
-void PropertiesFile::processOtherPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 6);
-}
-
-void PropertiesFile::applyPassesBeforeSelection(EntryList& entries, PropertyValueVariables& variables) {
-    classifyEntries(entries, variables);
-    processCustomProperties(entries, variables);
-    processCustomPropertiesWithVariables(entries, variables);
-    processOtherProperties(entries, variables);
-    processOtherPropertiesWithVariables(entries, variables);
-}
-
-void PropertiesFile::applyPassesAfterSelection(EntryList& entries, PropertyValueVariables& variables) {
-    processCustomPropertiesWithLateVariables(entries, variables);
-    processOtherPropertiesWithLateVariables(entries, variables);
+void PropertiesFile::applyPassesAfterSelection(EntryList& entries, const std::wstring& foundJavaHome) {
+    m_variables.setFoundJavaHome(foundJavaHome);
+    for (Pass pass : {Pass::customWithLateVariables, Pass::otherWithLateVariables}) processPass(entries, pass);
 }
 
 void PropertiesFile::processProperty(PropertyFileEntry& entry) {
     guarded(L"Error processing property.", [&] {
-        PropertyValueVariables variables(m_properties);
-        const std::wstring& line = variables.resolveVariables(entry.getLine());
+        const std::wstring& line = m_variables.resolveVariables(entry.getLine());
         std::wstring name = parsePropertyName(line);
         std::wstring value = parsePropertyValue(line);
         trim(name);
@@ -171,6 +156,6 @@ void PropertiesFile::processProperty(PropertyFileEntry& entry) {
             m_properties.addJavaSystemProperty(line);
             return;
         }
-        applyPropertyKey(m_properties, entry, name, value);
+        applyPropertyKey(m_properties, entry.getLineNumber(), name, value);
     });
 }

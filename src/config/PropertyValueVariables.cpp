@@ -2,7 +2,6 @@
 
 #include "common/Guard.h"
 #include "common/Text.h"
-#include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -56,11 +55,8 @@ bool PropertyValueVariables::containsLateVariables(const std::wstring& text) {
 std::wstring PropertyValueVariables::getVariableValue(const std::wstring& reference) const {
     return guarded(L"Error getting value from property variable.", [&] {
         const std::wstring name = reference.substr(openerLength);
-        if (name == foundJavaHome) {
-            // Late entries are applied after the selection, so a JVM is chosen by then.
-            const JVMCandidate* chosen = m_properties.getChosenJvm();
-            return chosen ? chosen->getJavaHomePath() : std::wstring();
-        }
+        // Late entries are applied after the selection, so the home is known by then.
+        if (name == foundJavaHome) return m_foundJavaHome;
         if (startsWith(name, L"env.")) return platform::environmentVariable(name.substr(4));
         if (name == L"SELF_HOME") return m_properties.getSelfHomePath();
         if (name == L"FOUND_EXE_FOLDER") return exeFolder();

@@ -4,6 +4,8 @@
 #include <deque>
 
 #include "common/Guard.h"
+#include "common/KeptForProcess.h"
+#include "jvmselect/SelectionPredicates.h"
 #include "jvmselect/WindowsRegistry.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -14,9 +16,9 @@ namespace {
 // ends, and exit handlers may run while JVM threads still do. The deque keeps each one
 // at its address.
 const JVMCandidate* keepUntilExit(const JVMCandidate& candidate) {
-    static std::deque<JVMCandidate>* kept = new std::deque<JVMCandidate>();
-    kept->push_back(candidate);
-    return &kept->back();
+    static std::deque<JVMCandidate>& kept = keptForProcess<std::deque<JVMCandidate>>();
+    kept.push_back(candidate);
+    return &kept.back();
 }
 
 // The first candidate whose comparable version is strictly the greatest.
@@ -137,7 +139,7 @@ void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
         const std::wstring& binJvmDir = m_properties.getCustomBinJvmDir();
         for (JVMCandidate& candidate : candidates) {
             const std::wstring& version = candidate.getVersion();
-            if (!m_properties.isAtLeastMinVersion(version) || !m_properties.isAtMostMaxVersion(version))
+            if (!isAtLeastMinVersion(m_properties, version) || !isAtMostMaxVersion(m_properties, version))
                 candidate.setAcceptable(false);
             candidate.setComparableVersion(JVMCandidate::comparableVersionFromRegular(version));
             if (bundleFirst) {
@@ -164,6 +166,6 @@ void JVMSelector::removeUnacceptableJvms(std::vector<JVMCandidate>& candidates) 
 // JVM type is not required; the JVM type goes first otherwise.
 bool JVMSelector::isBundleRankFirst() const {
     const bool neitherSet = m_properties.getCustomJavaBundle().empty() && m_properties.getCustomBinJvmDir().empty();
-    return neitherSet || m_properties.isJavaBundleRequired() ||
-           (m_properties.isJavaBundlePreferred() && !m_properties.isBinJvmDirRequired());
+    return neitherSet || isJavaBundleRequired(m_properties) ||
+           (isJavaBundlePreferred(m_properties) && !isBinJvmDirRequired(m_properties));
 }

@@ -2,10 +2,12 @@
 
 #include "common/Guard.h"
 #include "jvmselect/JVMCandidate.h"
+#include "launch/ClassPath.h"
 #include "launch/ConsoleControl.h"
+#include "launch/DebugRecords.h"
+#include "launch/HeapSize.h"
 #include "launch/SplashScreen.h"
 #include "platform/platform.h"
-#include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
 namespace {
@@ -25,7 +27,9 @@ JVMLauncher::~JVMLauncher() = default;
 
 void JVMLauncher::launch() {
     guardedReporting(L"Error while launching program with JVM.", [&] {
-        // 1. Debug records (written by the settings' debug-file writer).
+        // 1. Debug records; they show the class path and library path made of the
+        // configured folders.
+        prepareClassPathAndLibraryPath(m_properties);
         writeDebugRecords(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
         if (!jvm) throw FailureMessage(L"No JVM was chosen.");
@@ -38,7 +42,7 @@ void JVMLauncher::launch() {
         m_jvmLibrary = std::make_unique<platform::JvmLibrary>(jvm->getJvmPath());
 
         // 5. Heap sizing sees the address space with the library in place.
-        m_properties.addHeapSizeOptions();
+        addHeapSizeOptions(m_properties);
 
         // 6. and 7. The VM.
         JavaVMInitArgs args{};
@@ -46,7 +50,7 @@ void JVMLauncher::launch() {
         JNIEnv* env = createJavaVM(args);
 
         // 8. to 10. Main class, main method and its arguments.
-        const std::wstring& mainClassName = m_properties.getJniMainClass();
+        const std::wstring mainClassName = m_properties.getJniMainClass();
         jclass mainClass = findMainClass(env, mainClassName);
         jmethodID mainMethod = findMainMethod(env, mainClass, mainClassName);
         jobjectArray arguments = makeMainArguments(env, mainClassName);
@@ -79,7 +83,7 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         args.nOptions = 0;
         args.options = nullptr;
         args.ignoreUnrecognized = JNI_FALSE;
-        m_properties.addClassPathAndLibraryPathOptions();
+        addClassPathAndLibraryPathOptions(m_properties);
         m_vmOptions.assign(m_properties.getJavaSystemProperties());
         args.nOptions = m_vmOptions.count();
         args.options = m_vmOptions.data();

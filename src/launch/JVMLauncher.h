@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "launch/JvmOptions.h"
+#include "launch/JVMOptions.h"
 #include "launch/PlaceholderWindow.h"
 
 class Properties;
@@ -13,8 +13,8 @@ class JvmLibrary;
 
 // Runs the Java program of the finished settings inside this process: loads the chosen
 // JVM library, creates the VM with the collected options and calls the main class's
-// main with the arguments, on the calling thread. Any failure ends the process through
-// the failure dialog.
+// main with the arguments, on the calling thread. A failure is thrown as a
+// ReportedFailure; the launcher must then be kept, not destroyed, while the VM lives.
 class JVMLauncher {
 public:
     explicit JVMLauncher(Properties& properties);
@@ -27,9 +27,8 @@ public:
     // Returns only after main has returned and the VM has been destroyed.
     void launch();
 
-    // The created VM; null until JNI_CreateJavaVM has succeeded. Read by console control.
+    // The created VM; null until JNI_CreateJavaVM has succeeded.
     JavaVM* getJavaVM() const { return m_javaVM; }
-    Properties& getProperties() const { return m_properties; }
 
 private:
     void setupJvmInitArgs(JavaVMInitArgs& args);
@@ -43,6 +42,6 @@ private:
     // Held here rather than on launch's stack: a failure must not release the library
     // under a live VM while the failure unwinds; only the tear-down releases it.
     std::unique_ptr<platform::JvmLibrary> m_jvmLibrary;
-    JvmOptions m_vmOptions;
+    JVMOptions m_vmOptions;
     PlaceholderWindow m_placeholderWindow;
 };

@@ -1,8 +1,6 @@
 #include "settings/DebugFile.h"
 
-#include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
-#include "settings/Properties.h"
 
 namespace {
 
@@ -26,12 +24,4 @@ std::string debugRecordBytes(const std::wstring& record) {
 
 void appendToDebugFile(const std::wstring& path, const std::wstring& record) {
     platform::appendToTextFile(path, debugRecordBytes(record));
-}
-
-void writeDebugRecords(const Properties& properties) {
-    const std::wstring& path = properties.getDebugFile();
-    if (path.empty()) return;
-    const JVMCandidate* chosen = properties.getChosenJvm();
-    appendToDebugFile(path, L"The chosen JVM: " + (chosen ? chosen->toString() : JVMCandidate().toString()));
-    appendToDebugFile(path, L"The properties chosen: " + properties.toString());
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-class Properties;
-
 // The bytes of one debug record: each character below 256 as that byte (Latin-1), any
 // other as '?', then a line feed. A character Latin-1 cannot hold must not cut the
 // record, or the next record would run on in its line.
@@ -10,7 +8,3 @@ std::string debugRecordBytes(const std::wstring& record);
 
 // Appends one record: open, append, close. Never fails the launch.
 void appendToDebugFile(const std::wstring& path, const std::wstring& record);
-
-// The two records of a launch (the chosen JVM, then the settings), when a debug file is
-// configured.
-void writeDebugRecords(const Properties& properties);

@@ -68,10 +68,11 @@ bool Properties::isTrapConsoleCtrl() const {
     return parseBoolean(m_trapConsoleCtrl);
 }
 
-const std::wstring& Properties::getJniMainClass() {
-    for (wchar_t& c : m_mainClass)
+std::wstring Properties::getJniMainClass() const {
+    std::wstring name = m_mainClass;
+    for (wchar_t& c : name)
         if (c == L'.') c = L'/';
-    return m_mainClass;
+    return name;
 }
 
 std::vector<std::wstring> Properties::getNonEmptyArguments() const {
@@ -79,4 +80,21 @@ std::vector<std::wstring> Properties::getNonEmptyArguments() const {
     for (const std::wstring& argument : m_commandLineArguments)
         if (!argument.empty()) result.push_back(argument);
     return result;
+}
+
+// Configured arguments follow the command-line ones, placed by their line, so they keep
+// file order whatever pass applies them; lines without one leave empty gaps.
+void Properties::addMainArgument(std::int32_t lineNumber, const std::wstring& argument) {
+    const std::size_t position =
+        static_cast<std::size_t>(m_commandLineArgumentCount) + static_cast<std::size_t>(lineNumber);
+    setCommandLineArgument(argument, position);
+}
+
+void Properties::setSyspropProcessId(const std::wstring& value) {
+    if (!parseBoolean(value)) return;
+    addJavaSystemProperty(L"-Dprocess.id=" + std::to_wstring(platform::processId()));
+}
+
+void Properties::setMemoryCheckLimits(const std::wstring& value) {
+    m_memoryCheckLimits = parseBoolean(value);
 }

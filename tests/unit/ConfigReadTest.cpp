@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertiesFile.h"
+#include "startup/Startup.h"
 #include "settings/Properties.h"
 #include "common/Failure.h"
 
@@ -34,10 +35,7 @@ TEST(ConfigRead, ConfigurationFileNameReplacesOnlyAFinalExeExtension) {
         {L".exe", L".exe.lap"},                              {L"run.exe.exe", L"run.exe.lap"},
     };
     for (const Case& c : cases) {
-        Properties properties;
-        properties.setFullPathAndNameOfExe(nativePath(c.exe));
-        PropertiesFile file(properties);
-        EXPECT_EQ(file.getConfigurationFileName(), nativePath(c.lap));
+        EXPECT_EQ(PropertiesFile::getConfigurationFileName(nativePath(c.exe)), nativePath(c.lap));
     }
 }
 
@@ -124,7 +122,7 @@ TEST(ConfigReadFailure, AFileThatCannotBeOpenedIsNamedInFull) {
     for (const wchar_t* name : {L"missing", L"folder"}) {
         Properties properties;
         properties.setFullPathAndNameOfExe(dir.at(name));
-        EXPECT_EQ(reportedText([&] { properties.load(); }),
+        EXPECT_EQ(reportedText([&] { loadConfiguration(properties); }),
                   shownWithDetail(L"Could not open file " + dir.at(name) + L".lap"));
     }
 }

@@ -7,6 +7,8 @@
 #include "TempDir.h"
 #include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
+#include "launch/ClassPath.h"
+#include "launch/DebugRecords.h"
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
@@ -76,6 +78,7 @@ TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
     p.setTrapConsoleCtrl(L"yes");
     p.setDebugFile(L"d.txt");
     p.addLibraryPathDir(L"lib");
+    prepareClassPathAndLibraryPath(p);
     p.addJavaSystemProperty(L"-Xss2m");
     p.addJavaSystemProperty(L"-Da=b");
     p.setCommandLineArgumentCount(2);

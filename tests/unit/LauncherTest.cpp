@@ -126,7 +126,7 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
         "unload",
     };
     EXPECT_EQ(transcript(), expected);
-    EXPECT_EQ(m_properties.getMainClass(), L"com/example/App");
+    EXPECT_EQ(m_properties.getMainClass(), L"com.example.App");
     EXPECT_NE(launcher.getJavaVM(), nullptr);
 }
 
@@ -161,12 +161,13 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
     for (const Case& c : cases) {
         std::remove(m_transcript.c_str());
         setEnvironment("TOVIR_STUB_FAIL", c.step);
-        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties).launch(); }),
-                  shownWithDetail(platform::fromUtf8(c.message)))
-            << c.step;
+        JVMLauncher launcher(m_properties);
+        EXPECT_EQ(reportedText([&] { launcher.launch(); }), shownWithDetail(platform::fromUtf8(c.message))) << c.step;
         const std::vector<std::string> lines = transcript();
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM"), lines.end()) << c.step;
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "ExceptionDescribe") != lines.end(), c.described) << c.step;
+        // The launcher leaves a failed VM alone; the test cleans up after it.
+        if (JavaVM* vm = launcher.getJavaVM()) vm->DestroyJavaVM();
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -10,14 +9,13 @@
 
 namespace {
 
-TEST(Properties, DefaultsAreEmptyZeroAndTheTwoUpperLimits) {
+TEST(Properties, DefaultsAreEmptyAndUnset) {
     Properties p;
-    EXPECT_EQ(p.getMemoryMaxUpperLimit(), INT_MAX);
-    EXPECT_EQ(p.getMemoryInitUpperLimit(), INT_MAX);
-    EXPECT_EQ(p.getMemoryMaxSize(), 0);
-    EXPECT_EQ(p.getMemoryInitSize(), 0);
-    EXPECT_EQ(p.getMemoryMaxLowerLimit(), 0);
-    EXPECT_EQ(p.getMemoryInitLowerLimit(), 0);
+    for (const std::optional<std::wstring>* limit : {&p.getMemoryMaxUpperLimit(), &p.getMemoryInitUpperLimit(),
+                                                     &p.getMemoryMaxLowerLimit(), &p.getMemoryInitLowerLimit()})
+        EXPECT_FALSE(limit->has_value());
+    EXPECT_EQ(p.getMemoryMaxPercent().base, MemoryBase::none);
+    EXPECT_EQ(p.getMemoryInitPercent().base, MemoryBase::none);
     EXPECT_EQ(p.getCommandLineArgumentCount(), 0u);
     EXPECT_FALSE(p.isMemoryCheckLimits());
     EXPECT_FALSE(p.getErrorShowDetail());
@@ -111,12 +109,11 @@ TEST(Properties, CustomJvmPathIsLowerCasedOnWindows) {
 }
 #endif
 
-TEST(Properties, JniMainClassIsSlashedInPlace) {
+TEST(Properties, JniMainClassIsSlashedAndTheStoredNameKept) {
     Properties p;
     p.setMainClass(L"com.example.Main");
     EXPECT_EQ(p.getJniMainClass(), L"com/example/Main");
-    EXPECT_EQ(p.getMainClass(), L"com/example/Main");
-    EXPECT_EQ(p.getJniMainClass(), L"com/example/Main");
+    EXPECT_EQ(p.getMainClass(), L"com.example.Main");
 }
 
 TEST(Properties, ArgumentsKeepPositionsAndNonEmptyOnesGoToMain) {
