@@ -1,5 +1,7 @@
 #include "config/PropertiesFile.h"
 
+#include <algorithm>
+
 #include "common/Guard.h"
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
@@ -79,6 +81,13 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
         throw FailureMessage(L"Error loading properties from configuration file.");
     case platform::FileRead::done:
         break;
+    }
+    // A NUL would silently cut a value short (a.B<NUL>junk runs a.B): refuse the file.
+    const size_t nul = content.find('\0');
+    if (nul != std::string::npos) {
+        const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        throw FailureMessage(L"The configuration file " + fileName + L" has a NUL byte on line " +
+                             std::to_wstring(line) + L".");
     }
     EntryList entries;
     readEntries(content, entries);

@@ -31,7 +31,8 @@ public:
     // ".lap" appended.
     static std::wstring getConfigurationFileName(const std::wstring& exePath);
 
-    // The entries of the file; "Could not open file <name>" when it cannot be opened.
+    // The entries of the file; "Could not open file <name>" when it cannot be opened,
+    // and a failure naming the line when the file holds a NUL byte.
     static EntryList readConfiguration(const std::wstring& fileName);
 
     // Appends one entry per logical line of the file's bytes (read as ISO 8859-1, CR LF

@@ -2,7 +2,7 @@
 #include <string>
 
 // The bytes of one debug record: each character below 256 as that byte (Latin-1), any
-// other as '?', then a line feed. A character Latin-1 cannot hold must not cut the
+// other, and every control character but tab, as '?', then a line feed. A character Latin-1 cannot hold must not cut the
 // record, or the next record would run on in its line.
 std::string debugRecordBytes(const std::wstring& record);
 

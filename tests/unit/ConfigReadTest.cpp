@@ -115,6 +115,17 @@ TEST(ConfigRead, CustomMeansTheFirstFiveCharactersAreTovir) {
     for (const Case& c : cases) EXPECT_EQ(PropertiesCustom::isCustom(c.text), c.custom) << c.text;
 }
 
+TEST(ConfigReadFailure, ANulByteFailsTheLoadNamingFileAndLine) {
+    TempDir dir;
+    dir.file(L"app.lap", std::string("# first\r\ntovir.main.class=a.B\0junk\n", 35));
+    const FailureDetailShown shown;
+    Properties properties;
+    properties.setFullPathAndNameOfExe(dir.at(L"app"));
+    EXPECT_EQ(reportedText([&] { loadConfiguration(properties); }),
+              shownWithDetail(L"The configuration file " + dir.at(L"app.lap") + L" has a NUL byte on line 2."));
+    EXPECT_TRUE(properties.getMainClass().empty());
+}
+
 TEST(ConfigReadFailure, AFileThatCannotBeOpenedIsNamedInFull) {
     TempDir dir;
     dir.folder(L"folder.lap");

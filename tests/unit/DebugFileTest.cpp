@@ -42,6 +42,8 @@ TEST(DebugFile, RecordBytesAreLatin1WithAQuestionMarkForOtherCharacters) {
         {L"C:\\\u041F\u0440\u0438\\x", "C:\\???\\x\n"},
         {L"a\u0100b", "a?b\n"},
         {L"a\U0001F600b", "a?b\n"},
+        {L"tab\tstays", "tab\tstays\n"},
+        {std::wstring(L"line\nfeed\rnul\0end\x1b\x7f", 19), "line?feed?nul?end??\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(debugRecordBytes(c.record), c.bytes) << c.bytes;
 }
