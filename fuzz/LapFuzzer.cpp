@@ -25,8 +25,11 @@ void applyFile(const std::string& content) {
     file.applyPassesBeforeSelection(entries);
     file.applyPassesAfterSelection(entries, L"/fuzz/java");
 
-    const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString());
-    if (record.empty() || record.back() != '\n') std::abort();
+    for (TextEncoding encoding : {TextEncoding::bytes, TextEncoding::utf8}) {
+        // One record, one line, whatever the values hold.
+        const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString(), encoding);
+        if (record.find('\n') != record.size() - 1 || record.find('\r') != std::string::npos) std::abort();
+    }
 }
 
 // A file without carriage returns must read the same with CR LF line ends.

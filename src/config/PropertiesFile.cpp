@@ -6,6 +6,7 @@
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertyValueVariables.h"
+#include "platform/Encodings.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
@@ -13,15 +14,12 @@
 namespace {
 
 // Windows text mode reads CR LF as LF; doing it here gives both systems the same entries.
-std::wstring physicalLine(const std::string& content, size_t begin, size_t end) {
-    std::wstring line;
-    line.reserve(end - begin);
-    for (size_t i = begin; i < end; ++i) {
-        if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') continue;
-        line += static_cast<wchar_t>(static_cast<unsigned char>(content[i]));  // ISO 8859-1
-    }
-    return line;
+std::wstring physicalLine(const std::string& content, size_t begin, size_t end, TextEncoding encoding) {
+    if (end > begin && end < content.size() && content[end - 1] == '\r') --end;
+    return decodeText(content.data() + begin, end - begin, encoding);
 }
+
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // Reads the logical lines: blank and comment lines are skipped but counted, and a final
 // "^" joins a line to the next non-blank, non-comment one.
@@ -94,17 +92,21 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
     return entries;
 }
 
-void PropertiesFile::readEntries(const std::string& content, EntryList& entries) {
+TextEncoding PropertiesFile::readEntries(const std::string& content, EntryList& entries) {
+    // A byte-order mark says UTF-8 and is not part of the first line.
+    const bool marked = content.compare(0, 3, byteOrderMark) == 0;
+    const TextEncoding encoding = marked ? TextEncoding::utf8 : platform::configurationEncoding;
     // Lines are read whole, however long: cutting one would corrupt its entry.
     LogicalLines lines(entries);
-    size_t begin = 0;
+    size_t begin = marked ? 3 : 0;
     while (begin < content.size()) {
         size_t end = content.find('\n', begin);
         if (end == std::string::npos) end = content.size();
-        lines.add(physicalLine(content, begin, end));
+        lines.add(physicalLine(content, begin, end, encoding));
         begin = end + 1;
     }
     lines.finish();
+    return encoding;
 }
 
 bool PropertiesFile::isComment(const std::wstring& text) {
@@ -155,7 +157,8 @@ void PropertiesFile::applyPassesAfterSelection(EntryList& entries, const std::ws
 }
 
 void PropertiesFile::processProperty(PropertyFileEntry& entry) {
-    guarded(L"Error processing property.", [&] {
+    // Reporting: a key that cannot use its value says so itself.
+    guardedReporting(L"Error processing property.", [&] {
         const std::wstring& line = m_variables.resolveVariables(entry.getLine());
         std::wstring name = parsePropertyName(line);
         std::wstring value = parsePropertyValue(line);

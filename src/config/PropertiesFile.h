@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "config/PropertyFileEntry.h"
 #include "config/PropertyValueVariables.h"
 
@@ -35,9 +36,10 @@ public:
     // and a failure naming the line when the file holds a NUL byte.
     static EntryList readConfiguration(const std::wstring& fileName);
 
-    // Appends one entry per logical line of the file's bytes (read as ISO 8859-1, CR LF
-    // read as LF as Windows text mode does).
-    static void readEntries(const std::string& content, EntryList& entries);
+    // Appends one entry per logical line of the file's bytes, CR LF read as LF as
+    // Windows text mode does, and returns how the bytes were read: as UTF-8 after a
+    // UTF-8 byte-order mark (which is dropped), otherwise as this system reads text.
+    static TextEncoding readEntries(const std::string& content, EntryList& entries);
 
     static bool isComment(const std::wstring& text);
     static std::wstring parsePropertyName(const std::wstring& line);

@@ -2,6 +2,7 @@
 
 #include "common/Guard.h"
 #include "common/Text.h"
+#include "platform/Paths.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -20,8 +21,7 @@ void addJarsOfFolder(std::wstring& classPath, const std::wstring& folder) {
         classPath.reserve(length);
         for (const std::wstring& name : names) {
             classPath += platform::listSeparator;
-            classPath += dir;
-            classPath += name;
+            classPath += platform::pathForVmOption(dir + name);
         }
     });
 }
@@ -39,7 +39,7 @@ std::wstring libraryPathOf(const std::vector<std::wstring>& folders) {
     for (const std::wstring& folder : folders) {
         guarded(L"Error adding directories to java.library.path.", [&] {
             path += platform::listSeparator;
-            path += folder;
+            path += platform::pathForVmOption(folder);
         });
     }
     return path;
@@ -58,6 +58,25 @@ bool isLibraryPathOption(const std::wstring& text) {
     return startsWith(text, L"-Djava.library.path");
 }
 
+namespace {
+
+// The texts begin with a separator, to follow a value. An empty element is the current
+// folder to the JVM: where nothing precedes them, the separator goes.
+void extendOption(std::wstring& option, const std::wstring& elements) {
+    if (!elements.empty() && !option.empty() && option.back() == L'=')
+        option.append(elements, 1, std::wstring::npos);
+    else
+        option += elements;
+}
+
+void addOption(Properties& properties, const wchar_t* name, const std::wstring& elements) {
+    std::wstring option = name;
+    extendOption(option, elements);
+    properties.addJavaSystemProperty(option);
+}
+
+}  // namespace
+
 void addClassPathAndLibraryPathOptions(Properties& properties) {
     const std::wstring& jars = properties.getJarsInClasspath();
     const std::wstring& libraryPath = properties.getLibraryPath();
@@ -66,13 +85,13 @@ void addClassPathAndLibraryPathOptions(Properties& properties) {
     // Every user option is extended, so two class-path options both receive the jars.
     for (std::wstring& option : properties.getJavaSystemProperties()) {
         if (isClassPathOption(option)) {
-            option += jars;
+            extendOption(option, jars);
             classPathSeen = true;
         } else if (isLibraryPathOption(option)) {
-            option += libraryPath;
+            extendOption(option, libraryPath);
             libraryPathSeen = true;
         }
     }
-    if (!classPathSeen && !jars.empty()) properties.addJavaSystemProperty(L"-Djava.class.path=" + jars);
-    if (!libraryPathSeen && !libraryPath.empty()) properties.addJavaSystemProperty(L"-Djava.library.path=" + libraryPath);
+    if (!classPathSeen && !jars.empty()) addOption(properties, L"-Djava.class.path=", jars);
+    if (!libraryPathSeen && !libraryPath.empty()) addOption(properties, L"-Djava.library.path=", libraryPath);
 }

@@ -18,5 +18,6 @@ bool isClassPathOption(const std::wstring& text);
 bool isLibraryPathOption(const std::wstring& text);
 
 // Extends every user class-path and library-path option by the texts, or appends one
-// option for each text that no user option took.
+// option for each text that no user option took. An option gets no empty element: the
+// JVM would read it as the current folder.
 void addClassPathAndLibraryPathOptions(Properties& properties);

@@ -27,7 +27,7 @@ public:
     // Returns only after main has returned and the VM has been destroyed.
     void launch();
 
-    // The created VM; null until JNI_CreateJavaVM has succeeded.
+    // The created VM; null until JNI_CreateJavaVM has succeeded and once it is destroyed.
     JavaVM* getJavaVM() const { return m_javaVM; }
 
 private:

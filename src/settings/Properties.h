@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JVMCandidate;
+
+// The folder the Java program runs in: the application folder, or the caller's.
+enum class WorkingDir { app, caller };
 
 // Which measure of physical memory a heap percentage is taken of.
 enum class MemoryBase { none, available, total };
@@ -47,8 +51,13 @@ public:
     void setErrorShowDetail(bool show);
     void addJavaSystemProperty(const std::wstring& text) { m_javaSystemProperties.push_back(text); }
     void addMainArgument(std::int32_t lineNumber, const std::wstring& argument);
+    void addLeadingArgument(std::int32_t lineNumber, const std::wstring& argument);
+    void setWorkingDir(WorkingDir dir) { m_workingDir = dir; }
+    void addJvmOptionsEnvironment(const std::wstring& name) { m_jvmOptionsEnvironment.push_back(name); }
     void addClasspathJarsDir(const std::wstring& folder) { m_classpathJarsDirs.push_back(folder); }
     void addLibraryPathDir(const std::wstring& folder) { m_libraryPathDirs.push_back(folder); }
+    void setClasspathJarsDirs(const std::vector<std::wstring>& folders) { m_classpathJarsDirs = folders; }
+    void setLibraryPathDirs(const std::vector<std::wstring>& folders) { m_libraryPathDirs = folders; }
     void setSyspropProcessId(const std::wstring& value);
     void setMemoryCheckLimits(const std::wstring& value);
     void setMemoryMaxAvailablePercent(const std::wstring& v) { m_memoryMaxPercent = {MemoryBase::available, v}; }
@@ -90,6 +99,8 @@ public:
     const std::wstring& getDebugFile() const { return m_debugFile; }
     const std::wstring& getSplashFile() const { return m_splashFile; }
     const JVMCandidate* getChosenJvm() const { return m_chosenJvm; }
+    WorkingDir getWorkingDir() const { return m_workingDir; }
+    const std::vector<std::wstring>& getJvmOptionsEnvironment() const { return m_jvmOptionsEnvironment; }
     bool isMemoryCheckLimits() const { return m_memoryCheckLimits; }
     const MemoryPercent& getMemoryMaxPercent() const { return m_memoryMaxPercent; }
     const MemoryPercent& getMemoryInitPercent() const { return m_memoryInitPercent; }
@@ -103,7 +114,9 @@ public:
     bool isTrapConsoleCtrl() const;
     // The main class with "/" for ".", as JNI names classes; the stored name is kept.
     std::wstring getJniMainClass() const;
-    std::vector<std::wstring> getNonEmptyArguments() const;
+    // The arguments for main: the leading ones in file order, every command-line one in
+    // its place (empty ones too), then the configured ones that are not empty.
+    std::vector<std::wstring> getMainArguments() const;
     std::wstring toString() const;
 
 private:
@@ -137,4 +150,7 @@ private:
     std::optional<std::wstring> m_memoryInitUpperLimit;  // unset: no limit
     std::optional<std::wstring> m_memoryInitLowerLimit;  // unset: no limit
     std::wstring m_splashFile;
+    std::vector<std::pair<std::int32_t, std::wstring>> m_leadingArguments;  // by line
+    WorkingDir m_workingDir = WorkingDir::app;
+    std::vector<std::wstring> m_jvmOptionsEnvironment;
 };

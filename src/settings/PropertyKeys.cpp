@@ -1,5 +1,6 @@
 #include "settings/PropertyKeys.h"
 
+#include "common/Failure.h"
 #include "common/Text.h"
 #include "settings/Properties.h"
 
@@ -11,6 +12,16 @@ struct PropertyKey {
     const wchar_t* name;
     Apply apply;
 };
+
+void setWorkingDir(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
+    if (value == L"app")
+        properties.setWorkingDir(WorkingDir::app);
+    else if (value == L"caller")
+        properties.setWorkingDir(WorkingDir::caller);
+    else
+        throw FailureMessage(L"The value of tovir.working.dir on line " + std::to_wstring(lineNumber) +
+                             L" must be app or caller.");
+}
 
 // Plain pointers and literals: the table needs no destructor at exit.
 constexpr PropertyKey keys[] = {
@@ -56,6 +67,11 @@ constexpr PropertyKey keys[] = {
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setMemoryInitLowerLimit(v); }},
     {L"tovir.error.default.text",
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setErrorDefaultText(v); }},
+    {L"tovir.working.dir", setWorkingDir},
+    {L"tovir.main.leading.argument",
+     [](Properties& p, std::int32_t line, const std::wstring& v) { p.addLeadingArgument(line, v); }},
+    {L"tovir.jvm.options.env",
+     [](Properties& p, std::int32_t, const std::wstring& v) { p.addJvmOptionsEnvironment(v); }},
     {L"tovir.error.show.detail",
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setErrorShowDetail(parseBoolean(v)); }},
 };

@@ -58,8 +58,9 @@ TEST_F(JarsFolder, JarsAreAddedInNameOrderWithoutFoldersOrOtherFiles) {
     for (const std::wstring& folder : {lib(), lib() + sep}) {
         Properties properties;
         properties.addClasspathJarsDir(folder);
-        const std::wstring expected = list + lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar";
-        EXPECT_EQ(jarsInClasspath(properties.getClasspathJarsDirs()), expected);
+        const std::wstring expected = lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar";
+        // The text follows other elements; the option has no empty element.
+        EXPECT_EQ(jarsInClasspath(properties.getClasspathJarsDirs()), list + expected);
         EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.class.path=" + expected});
     }
 }
@@ -80,7 +81,7 @@ TEST_F(JarsFolder, CaseDifferentOptionIsOrdinarySoTheJarsAreAppended) {
     properties.addJavaSystemProperty(L"-Djava.Class.Path=x");
     properties.addClasspathJarsDir(lib());
     EXPECT_EQ(optionsAfterStep(properties),
-              (std::vector<std::wstring>{L"-Djava.Class.Path=x", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs())}));
+              (std::vector<std::wstring>{L"-Djava.Class.Path=x", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs()).substr(1)}));
 }
 
 TEST(ClassPath, NothingFoundLeavesTheOptionsAlone) {
@@ -99,7 +100,7 @@ TEST(ClassPath, LibraryFoldersAccumulateUntestedAndAsWritten) {
     Properties properties;
     properties.addLibraryPathDir(L"a");
     properties.addLibraryPathDir(L"b" + sep);
-    EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.library.path=" + list + L"a" + list + L"b" + sep});
+    EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.library.path=a" + list + L"b" + sep});
 
     Properties user;
     user.addJavaSystemProperty(L"-Djava.library.path=native");
@@ -114,6 +115,14 @@ TEST_F(JarsFolder, ClassPathThenLibraryPathFollowEveryOtherOption) {
     properties.addClasspathJarsDir(lib());
     properties.addJavaSystemProperty(L"-Dz=1");
     EXPECT_EQ(optionsAfterStep(properties),
-              (std::vector<std::wstring>{L"-Xmx1k", L"-Dz=1", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs()),
-                                         L"-Djava.library.path=" + list + L"n"}));
+              (std::vector<std::wstring>{L"-Xmx1k", L"-Dz=1", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs()).substr(1),
+                                         L"-Djava.library.path=n"}));
+}
+
+TEST_F(JarsFolder, AnEmptyUserClassPathGetsTheJarsWithoutAnEmptyElement) {
+    Properties properties;
+    properties.addJavaSystemProperty(L"-Djava.class.path=");
+    properties.addClasspathJarsDir(lib());
+    EXPECT_EQ(optionsAfterStep(properties),
+              std::vector<std::wstring>{L"-Djava.class.path=" + lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar"});
 }

@@ -162,7 +162,7 @@ TEST_F(Keys, MainArgumentsFollowTheCommandLineByLineWithGaps) {
     file.processProperty(third);
     EXPECT_EQ(properties.getCommandLineArguments(),
               (std::vector<std::wstring>{L"one", L"two", L"", L"", L"", L"three", L"", L"five"}));
-    EXPECT_EQ(properties.getNonEmptyArguments(), (std::vector<std::wstring>{L"one", L"two", L"three", L"five"}));
+    EXPECT_EQ(properties.getMainArguments(), (std::vector<std::wstring>{L"one", L"two", L"three", L"five"}));
 }
 
 TEST_F(Keys, ResolvedTextIsSplitAfterResolution) {

@@ -116,14 +116,17 @@ TEST(Properties, JniMainClassIsSlashedAndTheStoredNameKept) {
     EXPECT_EQ(p.getMainClass(), L"com.example.Main");
 }
 
-TEST(Properties, ArgumentsKeepPositionsAndNonEmptyOnesGoToMain) {
+TEST(Properties, MainGetsLeadingThenEveryCommandLineThenNonEmptyConfiguredArguments) {
     Properties p;
+    p.setCommandLineArgumentCount(2);
     p.setCommandLineArgument(L"a", 0);
     p.setCommandLineArgument(L"", 1);
     p.setCommandLineArgument(L"b", 4);
+    p.addLeadingArgument(7, L"");
+    p.addLeadingArgument(3, L"--main");
     EXPECT_EQ(p.getCommandLineArguments(), (std::vector<std::wstring>{L"a", L"", L"", L"", L"b"}));
-    EXPECT_EQ(p.getNonEmptyArguments(), (std::vector<std::wstring>{L"a", L"b"}));
-    EXPECT_TRUE(Properties().getNonEmptyArguments().empty());
+    EXPECT_EQ(p.getMainArguments(), (std::vector<std::wstring>{L"--main", L"", L"a", L"", L"b"}));
+    EXPECT_TRUE(Properties().getMainArguments().empty());
 }
 
 TEST(Properties, CopyIsMemberWiseAndSharesTheChosenJvm) {
