@@ -5,8 +5,8 @@
 
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
+#include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/SelectionPredicates.h"
-#include "jvmselect/WindowsRegistry.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -90,7 +90,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJavaHomePath() {
 std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std::wstring& javaHome,
                                                                       const std::wstring& type) {
     return guarded(L"Error while getting the JVM from the Java home path and JVM type.", [&] {
-        for (const platform::JvmLibraryLocation& location : platform::customHomeJvmLibraryLocations(javaHome, type)) {
+        for (const platform::JVMLibraryLocation& location : platform::customHomeJvmLibraryLocations(javaHome, type)) {
             if (!platform::pathExists(location.library)) continue;
             JVMCandidate candidate;
             candidate.setJvmPath(location.library);
@@ -103,9 +103,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
 
 void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
     guarded(L"Error while locating JVMs.", [&] {
-        WindowsRegistry registry(m_properties);
-        registry.addJdkCandidates(candidates);
-        registry.addJreCandidates(candidates);
+        addClassicCandidates(candidates);
     });
 }
 

@@ -43,7 +43,7 @@ void JVMLauncher::launch() {
         showSplashScreen(*jvm, m_properties.getSplashFile());
 
         // 4. The JVM library.
-        m_jvmLibrary = std::make_unique<platform::JvmLibrary>(jvm->getJvmPath());
+        m_jvmLibrary = std::make_unique<platform::JVMLibrary>(jvm->getJvmPath());
 
         // 5. Heap sizing sees the address space with the library in place.
         addHeapSizeOptions(m_properties);

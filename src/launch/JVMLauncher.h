@@ -8,7 +8,7 @@
 
 class Properties;
 namespace platform {
-class JvmLibrary;
+class JVMLibrary;
 }
 
 // Runs the Java program of the finished settings inside this process: loads the chosen
@@ -41,7 +41,7 @@ private:
     JavaVM* m_javaVM = nullptr;
     // Held here rather than on launch's stack: a failure must not release the library
     // under a live VM while the failure unwinds; only the tear-down releases it.
-    std::unique_ptr<platform::JvmLibrary> m_jvmLibrary;
+    std::unique_ptr<platform::JVMLibrary> m_jvmLibrary;
     JVMOptions m_vmOptions;
     PlaceholderWindow m_placeholderWindow;
 };
