@@ -206,6 +206,15 @@ def test_caller_working_folder_makes_relative_launcher_paths_absolute_in_the_app
 
 
 @needs_stub
+def test_with_caller_working_folder_an_empty_path_stays_ignored(app, stub, stub_home, tmp_path):
+    # Made absolute, an empty path would name the application folder, which exists.
+    result, events = stub(app, ["tovir.working.dir=caller", "tovir.jvm.path=${env.TOVIR_TEST_UNSET}"], cwd=tmp_path,
+                          jvm_line=f"tovir.java.home.path={native_path(stub_home)}")
+    assert result.status == 0, result.dialog_text or result.stderr
+    assert events[0][0] == "JNI_CreateJavaVM"
+
+
+@needs_stub
 def test_default_working_folder_keeps_relative_paths_without_an_empty_element(app, stub):
     (app.root / "lib").mkdir()
     for name in ("b.jar", "a.jar"):
