@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertyValueVariables.h"
+#include "settings/ConfigurationFileName.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
 
@@ -62,12 +63,7 @@ private:
 
 const std::wstring& PropertiesFile::getConfigurationFileName() {
     return guarded(L"Error getting configuration file name.", [&]() -> const std::wstring& {
-        const std::wstring& exe = m_properties.getFullPathAndNameOfExe();
-        size_t dot = exe.rfind(L'.');
-        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exe.substr(dot)) == L".EXE")
-            m_configurationFileName = exe.substr(0, dot) + L".lap";
-        else
-            m_configurationFileName = exe + L".lap";
+        m_configurationFileName = configurationFileName(m_properties.getFullPathAndNameOfExe());
         return m_configurationFileName;
     });
 }
