@@ -71,3 +71,4 @@ std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator);
 #include "platform/JvmLibrary.h"
 #include "platform/Console.h"
 #include "platform/Window.h"
+#include "platform/VmOutput.h"
