@@ -19,7 +19,8 @@ bool describePendingException(JNIEnv* env) {
 
 }  // namespace
 
-JVMLauncher::JVMLauncher(Properties& properties) : m_properties(properties) {}
+JVMLauncher::JVMLauncher(Properties& properties, FailureReporter reportAndExit)
+    : m_properties(properties), m_reportAndExit(reportAndExit) {}
 
 JVMLauncher::~JVMLauncher() = default;
 
@@ -81,6 +82,8 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         args.ignoreUnrecognized = JNI_FALSE;
         m_properties.addClassPathAndLibraryPathOptions();
         m_vmOptions.assign(m_properties.getJavaSystemProperties());
+        // The hooks come last, so that the user's options keep their places.
+        for (const JavaVMOption& hook : VmCreationWatch::hookOptions()) m_vmOptions.append(hook);
         args.nOptions = m_vmOptions.count();
         args.options = m_vmOptions.data();
     });
@@ -89,8 +92,11 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
 JNIEnv* JVMLauncher::createJavaVM(JavaVMInitArgs& args) {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint result = m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args);
-    if (result < 0) throw FailureMessage(L"Cannot create Java VM.");
+    {
+        const VmCreationWatch watch(m_reportAndExit);
+        if (m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args) < 0)
+            throw FailureMessage(cannotCreateJavaVm(watch.printed()));
+    }
     if (describePendingException(env)) throw FailureMessage(L"Error occurred while creating Java VM.");
     m_javaVM = vm;
     return env;
