@@ -5,6 +5,7 @@
 #include "launch/ConsoleControl.h"
 #include "launch/SplashScreen.h"
 #include "platform/platform.h"
+#include "settings/ConfigurationFileName.h"
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
@@ -15,6 +16,13 @@ bool describePendingException(JNIEnv* env) {
     if (!env->ExceptionOccurred()) return false;
     env->ExceptionDescribe();
     return true;
+}
+
+// Without a main class there is nothing to run: say so before anything is loaded.
+void requireMainClass(const Properties& properties) {
+    if (properties.getMainClass().empty())
+        throw FailureMessage(L"No main class is configured: add tovir.main.class to " +
+                             configurationFileName(properties.getFullPathAndNameOfExe()));
 }
 
 }  // namespace
@@ -30,6 +38,7 @@ void JVMLauncher::launch() {
         writeDebugRecords(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
         if (!jvm) throw FailureMessage(L"No JVM was chosen.");
+        requireMainClass(m_properties);
 
         // 2. Placeholder window, and 3. splash screen.
         if (m_properties.isMemoryCheckLimits()) m_placeholderWindow.create();

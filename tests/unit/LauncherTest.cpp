@@ -238,3 +238,21 @@ TEST_F(Launcher, VmEndingTheProcessOnceCreatedKeepsItsOwnStatus) {
     const std::vector<std::string> lines = transcript();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "exit hook returned"), lines.end());
 }
+
+TEST_F(Launcher, NoMainClassFailsWithTheConfigurationFileBeforeTheLibraryIsLoaded) {
+    struct Case {
+        std::wstring executable;
+        std::wstring configuration;
+    } cases[] = {
+        {L"C:\\Apps\\MyApp\\bin\\MYAPP.EXE", L"C:\\Apps\\MyApp\\bin\\MYAPP.lap"},
+        {L"/opt/my.app/bin/myapp", L"/opt/my.app/bin/myapp.lap"},
+    };
+    m_properties.setMainClass(L"");
+    const FailureDetailShown shown;
+    for (const Case& c : cases) {
+        m_properties.setFullPathAndNameOfExe(c.executable);
+        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); }),
+                  shownWithDetail(L"No main class is configured: add tovir.main.class to " + c.configuration));
+        EXPECT_TRUE(transcript().empty());
+    }
+}
