@@ -8,6 +8,7 @@
 #include "config/PropertyValueVariables.h"
 #include "platform/Encodings.h"
 #include "platform/platform.h"
+#include "settings/ConfigurationFileName.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
 
@@ -62,11 +63,7 @@ private:
 }  // namespace
 
 std::wstring PropertiesFile::getConfigurationFileName(const std::wstring& exePath) {
-    return guarded(L"Error getting configuration file name.", [&] {
-        size_t dot = exePath.rfind(L'.');
-        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exePath.substr(dot)) == L".EXE")
-            return exePath.substr(0, dot) + L".lap";
-        return exePath + L".lap";
+    return guarded(L"Error getting configuration file name.", [&] { return configurationFileName(exePath);
     });
 }
 

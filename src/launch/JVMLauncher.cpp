@@ -11,6 +11,7 @@
 #include "launch/WorkingFolder.h"
 #include "launch/SplashScreen.h"
 #include "platform/platform.h"
+#include "settings/ConfigurationFileName.h"
 #include "settings/Properties.h"
 
 namespace {
@@ -22,9 +23,17 @@ bool describePendingException(JNIEnv* env) {
     return true;
 }
 
+// Without a main class there is nothing to run: say so before anything is loaded.
+void requireMainClass(const Properties& properties) {
+    if (properties.getMainClass().empty())
+        throw FailureMessage(L"No main class is configured: add tovir.main.class to " +
+                             configurationFileName(properties.getFullPathAndNameOfExe()));
+}
+
 }  // namespace
 
-JVMLauncher::JVMLauncher(Properties& properties) : m_properties(properties) {}
+JVMLauncher::JVMLauncher(Properties& properties, FailureReporter reportAndExit)
+    : m_properties(properties), m_reportAndExit(reportAndExit) {}
 
 JVMLauncher::~JVMLauncher() = default;
 
@@ -37,6 +46,7 @@ void JVMLauncher::launch() {
         writeDebugRecords(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
         if (!jvm) throw FailureMessage(L"No JVM was chosen.");
+        requireMainClass(m_properties);
 
         // 2. Placeholder window, and 3. splash screen.
         if (m_properties.isMemoryCheckLimits()) m_placeholderWindow.create();
@@ -95,6 +105,8 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         addClassPathAndLibraryPathOptions(m_properties);
         addClosingOptions(m_properties);
         m_vmOptions.assign(m_properties.getJavaSystemProperties());
+        // The hooks come last, so that the user's options keep their places.
+        for (const JavaVMOption& hook : VmCreationWatch::hookOptions()) m_vmOptions.append(hook);
         args.nOptions = m_vmOptions.count();
         args.options = m_vmOptions.data();
     });
@@ -103,8 +115,11 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
 JNIEnv* JVMLauncher::createJavaVM(JavaVMInitArgs& args) {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint result = m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args);
-    if (result < 0) throw FailureMessage(L"Cannot create Java VM.");
+    {
+        const VmCreationWatch watch(m_reportAndExit);
+        if (m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args) < 0)
+            throw FailureMessage(cannotCreateJavaVm(watch.printed()));
+    }
     if (describePendingException(env)) throw FailureMessage(L"Error occurred while creating Java VM.");
     m_javaVM = vm;
     return env;

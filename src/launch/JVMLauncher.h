@@ -5,6 +5,7 @@
 
 #include "launch/JVMOptions.h"
 #include "launch/PlaceholderWindow.h"
+#include "launch/VmCreationWatch.h"
 
 class Properties;
 namespace platform {
@@ -14,10 +15,12 @@ class JVMLibrary;
 // Runs the Java program of the finished settings inside this process: loads the chosen
 // JVM library, creates the VM with the collected options and calls the main class's
 // main with the arguments, on the calling thread. A failure is thrown as a
-// ReportedFailure; the launcher must then be kept, not destroyed, while the VM lives.
+// ReportedFailure (the launcher must then be kept, not destroyed, while the VM lives),
+// except where the VM would end the process while it is being created: there
+// reportAndExit shows it and ends the process.
 class JVMLauncher {
 public:
-    explicit JVMLauncher(Properties& properties);
+    JVMLauncher(Properties& properties, FailureReporter reportAndExit);
     // Releases nothing that matters once launch has returned: by then the VM is destroyed
     // and the library released.
     virtual ~JVMLauncher();
@@ -38,6 +41,7 @@ private:
     jobjectArray makeMainArguments(JNIEnv* env, const std::wstring& name);
 
     Properties& m_properties;
+    FailureReporter m_reportAndExit;
     JavaVM* m_javaVM = nullptr;
     // Held here rather than on launch's stack: a failure must not release the library
     // under a live VM while the failure unwinds; only the tear-down releases it.

@@ -13,3 +13,4 @@
 #include "platform/SplashLibrary.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/VmOutput.h"

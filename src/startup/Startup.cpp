@@ -52,7 +52,7 @@ void runLauncher(Properties& properties) {
     guardedDefault([&] {
         // A failed launcher is never destroyed: it holds the JVM library and the
         // placeholder window, which must stay while a created VM lives.
-        auto* launcher = new JVMLauncher(properties);
+        auto* launcher = new JVMLauncher(properties, showFailureAndExit);
         launcher->launch();
         delete launcher;
     });

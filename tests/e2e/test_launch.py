@@ -49,9 +49,11 @@ def test_options_reach_the_vm_in_order(app, tmp_path):
     assert sorted(configured) == sorted(["-Dfirst=1", f"-Dprocess.id={pid}", "-Dsecond=\u00e9", "-Dthird=3"])
     assert [a for a in configured if a != f"-Dprocess.id={pid}"] == ["-Dfirst=1", "-Dsecond=\u00e9", "-Dthird=3"]
     # Heap options come after every configured one, then the library path, without an
-    # empty element (the JVM would read it as the current folder).
+    # empty element (the JVM would read it as the current folder), then the launcher's
+    # invocation hooks (sun.java.command is not among the JVM's input arguments).
     assert got["inputArguments"][len(configured):] == ["-Xmx65536k", "-Xms32768k",
-                                                       f"-Djava.library.path={tmp_path}/native"]
+                                                       f"-Djava.library.path={tmp_path}/native",
+                                                       "vfprintf", "exit", "abort"]
     assert got["properties"]["process.id"] == str(pid)
     assert got["properties"]["second"] == "\u00e9"
     assert got["properties"]["java.library.path"] == f"{tmp_path}/native"
@@ -126,11 +128,11 @@ def test_failures_show_their_message_and_exit_one(app, main_class, lines, messag
         assert trace in result.stderr
 
 
-def test_system_exit_status_is_the_process_status(app):
+def test_system_exit_status_is_the_process_status_after_the_shutdown_hooks(app):
     app.write_lap(lap("tovir.test.Exit7"))
     result = app.run()
     assert result.status == 7
-    assert result.stdout == "exiting with 7\n"
+    assert result.stdout == "exiting with 7\nshutdown hook ran\n"
     assert result.dialogs == []
 
 

@@ -16,6 +16,9 @@ SEP = "\\" if IS_WINDOWS else "/"
 LIST = ";" if IS_WINDOWS else ":"
 LIBRARY = Path("bin", "server", "jvm.dll") if IS_WINDOWS else Path("lib", "server", "libjvm.so")
 MAIN = "com/example/App"
+# The invocation hooks that the launcher adds after every other option.
+HOOKS = [("option", b"vfprintf"), ("option-extra-info-set", ""), ("option", b"exit"),
+         ("option-extra-info-set", ""), ("option", b"abort"), ("option-extra-info-set", "")]
 
 
 @pytest.fixture
@@ -83,7 +86,7 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
     assert result.dialogs == []
     lib = native_path(jars) + SEP
     assert events == [
-        ("JNI_CreateJavaVM", "version=00010002 nOptions=7 ignoreUnrecognized=0"),
+        ("JNI_CreateJavaVM", "version=00010002 nOptions=10 ignoreUnrecognized=0"),
         ("option", b"-Dfirst=1"),
         ("option", b"-Dsecond=2"),
         ("option", b"-Xmx65536k"),
@@ -91,6 +94,7 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
         ("option", narrow(f"-Djava.class.path={lib}a.jar{LIST}{lib}b.jar")),
         ("option", narrow("-Djava.library.path=native")),
         ("option", narrow("-Dsun.java.command=com.example.App a  \u0436\u20ac\U0001F600")),
+        *HOOKS,
         ("ExceptionOccurred", "no"),
         ("FindClass", MAIN.encode()),
         ("ExceptionOccurred", "no"),
@@ -118,11 +122,13 @@ def test_option_text_is_narrowed_in_the_system_encoding(launch):
     assert result.status == 0, result.stderr
     options = [e[1] for e in events if e[0] == "option"]
     # Windows: the ANSI code page (1252 here), where the Cyrillic letter has no place.
-    assert options[0] == (b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode())
+    assert options == [b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode(),
+                       b"-Dsun.java.command=com.example.App", b"vfprintf", b"exit", b"abort"]
 
 
 @pytest.mark.parametrize("fail, message, described", [
     ("create", "Cannot create Java VM.", False),
+    ("create-reason", "Cannot create Java VM. Stub option -Xstub is not valid", False),
     ("create-exception", "Error occurred while creating Java VM.", True),
     ("find-class-exception", f"Error occurred while attempting to find Java class {MAIN}", True),
     ("class-missing", f"Cannot find main Java class {MAIN}", False),

@@ -104,8 +104,13 @@ def stub(tmp_path, stub_home):
     return run
 
 
+# The invocation hooks through which the launcher watches the VM's creation: they
+# follow every option, and are no option of the program's.
+HOOKS = (b"vfprintf", b"exit", b"abort")
+
+
 def options_of(events):
-    return [event[1] for event in events if event[0] == "option"]
+    return [event[1] for event in events if event[0] == "option" and event[1] not in HOOKS]
 
 
 def main_arguments(events):
@@ -289,7 +294,8 @@ ENV_LINES = ["-Dwho=the file", "tovir.jvm.options.env=TOVIR_TEST_OPTS", "tovir.m
 def test_options_from_environment_variables_arrive_split_and_last_so_they_win(app):
     app.write_lap(java_lap("tovir.test.Report", f"-Djava.class.path={CLASSES}", *ENV_LINES))
     got = run_json(app, env=ENV_OPTIONS)
-    vm_options = [a for a in got["inputArguments"] if not a.startswith("-Dsun.java.command=")]
+    vm_options = [a for a in got["inputArguments"]
+                  if not a.startswith("-Dsun.java.command=") and a.encode() not in HOOKS]
     assert vm_options[-len(ENV_SPLIT):] == ENV_SPLIT
     assert "-Xmx65536k" in vm_options
     assert got["properties"]["title"] == "My App"

@@ -3,7 +3,14 @@
    that the launcher has no business calling aborts loudly with the slot's number.
    TOVIR_STUB_FAIL names the one step that goes wrong:
      create, create-exception, find-class-exception, class-missing,
-     method-exception, method-missing, array, arguments-exception, main-exception. */
+     method-exception, method-missing, array, arguments-exception, main-exception;
+   and, as a VM that prints through the "vfprintf" hook and ends the process itself:
+     create-reason  prints a reason, then JNI_CreateJavaVM fails;
+     create-exit    prints a reason, then calls the "exit" hook with 1 during creation;
+     create-abort   prints a reason, then calls the "abort" hook during creation;
+     main-exit      main prints a line, then calls the "exit" hook with 7, as
+                    System.exit(7) does.
+   A hook that returns is followed by the end a VM would make itself. */
 #define _JNI_IMPLEMENTATION_
 #include <jni.h>
 #include <stdarg.h>
@@ -40,9 +47,67 @@ static int destroyed;
 static StubObject throwable;
 static StubObject* objects;
 
+/* The invocation hooks that the caller gave as options, if any. */
+typedef jint(JNICALL* PrintHook)(FILE* stream, const char* format, va_list arguments);
+typedef void(JNICALL* ExitHook)(jint code);
+typedef void(JNICALL* AbortHook)(void);
+static PrintHook printHook;
+static ExitHook exitHook;
+static AbortHook abortHook;
+
 static int failing(const char* step) {
     const char* fail = getenv("TOVIR_STUB_FAIL");
     return fail && strcmp(fail, step) == 0;
+}
+
+/* As a VM prints: through the caller's hook when it gave one. */
+static void vmPrint(FILE* stream, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    if (printHook)
+        printHook(stream, format, arguments);
+    else
+        vfprintf(stream, format, arguments);
+    va_end(arguments);
+}
+
+/* As a VM ends the process: the exit hook first, and the end itself if the hook returns. */
+static void vmExit(jint code) {
+    char line[64];
+    snprintf(line, sizeof line, "exit hook %ld", (long)code);
+    transcriptLine(line);
+    if (exitHook) exitHook(code);
+    transcriptLine("exit hook returned");
+    fflush(stdout);
+    exit((int)code);
+}
+
+static void vmAbort(void) {
+    transcriptLine("abort hook");
+    if (abortHook) abortHook();
+    transcriptLine("abort hook returned");
+    fflush(stdout);
+    _Exit(1); /* as HotSpot ends after its abort hook: no exit handlers */
+}
+
+static void readHooks(const JavaVMInitArgs* args) {
+    printHook = NULL;
+    exitHook = NULL;
+    abortHook = NULL;
+    for (jint i = 0; i < args->nOptions; ++i) {
+        const char* name = args->options[i].optionString;
+        void* hook = args->options[i].extraInfo;
+        if (strcmp(name, "vfprintf") == 0) printHook = (PrintHook)hook;
+        if (strcmp(name, "exit") == 0) exitHook = (ExitHook)hook;
+        if (strcmp(name, "abort") == 0) abortHook = (AbortHook)hook;
+    }
+}
+
+/* A reason printed in pieces, with a format, over two lines, as HotSpot prints one. */
+static void printInitialisationError(void) {
+    vmPrint(stdout, "%s\n", "Error occurred during initialization of VM");
+    vmPrint(stdout, "Stub heap of %d%s", 512, "k is too small");
+    vmPrint(stdout, "\n");
 }
 
 static StubObject* newObject(void) {
@@ -164,6 +229,10 @@ static void JNICALL CallStaticVoidMethodV(JNIEnv* env, jclass cls, jmethodID met
     snprintf(line, sizeof line, "CallStaticVoidMethod %s %ld", ((StubObject*)cls)->name, (long)array->length);
     transcriptLine(line);
     if (failing("main-exception")) raise("main");
+    if (failing("main-exit")) {
+        vmPrint(stderr, "stub main says %s\n", "goodbye");
+        vmExit(7);
+    }
 }
 
 static void JNICALL CallStaticVoidMethod(JNIEnv* env, jclass cls, jmethodID method, ...) {
@@ -231,20 +300,40 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* vmArgs)
     pending = 0;
     destroyed = 0;
     fillTables();
+    readHooks(args);
     if (failing("create")) return JNI_ERR;
+    if (failing("create-reason")) {
+        vmPrint(stderr, "Stub option %s is not valid\n", "-Xstub");
+        return JNI_EINVAL;
+    }
+    if (failing("create-exit")) {
+        printInitialisationError();
+        vmExit(1);
+    }
+    if (failing("create-abort")) {
+        printInitialisationError();
+        vmAbort();
+    }
     if (failing("create-exception")) raise("JNI_CreateJavaVM");
     *pvm = &theVM;
     *penv = &theEnv;
     return JNI_OK;
 }
 
+/* A launch that failed leaves its objects behind; they go with the library, as a VM's
+   would go with the process. */
+static void unloaded(void) {
+    transcriptLine("unload");
+    freeObjects();
+}
+
 #ifdef _WIN32
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     (void)instance;
     /* A null reserved on detach means FreeLibrary, not the end of the process. */
-    if (reason == DLL_PROCESS_DETACH && reserved == NULL) transcriptLine("unload");
+    if (reason == DLL_PROCESS_DETACH && reserved == NULL) unloaded();
     return TRUE;
 }
 #else
-__attribute__((destructor)) static void unloaded(void) { transcriptLine("unload"); }
+__attribute__((destructor)) static void unloadedOnClose(void) { unloaded(); }
 #endif

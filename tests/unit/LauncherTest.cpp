@@ -55,6 +55,21 @@ std::string units(const std::u16string& text) {
     return out;
 }
 
+// Stands in for the dialog, which only start-up shows: the text on standard error, then
+// status 1.
+[[noreturn]] void reportOnStandardError(const ReportedFailure& failure) {
+    std::fprintf(stderr, "reported: %s\n", platform::toNarrow(failure.text).c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+// The invocation hooks that the launcher adds after every other option, in the
+// transcript's form.
+const std::vector<std::string> hookOptionLines = {
+    "option " + hex("vfprintf"), "option-extra-info-set", "option " + hex("exit"),
+    "option-extra-info-set",     "option " + hex("abort"), "option-extra-info-set",
+};
+
 class Launcher : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,18 +110,24 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
     m_properties.setCommandLineArgument(L"a", 0);
     m_properties.setCommandLineArgument(L"\u0436\u20ac\U0001F600", 2);  // position 1 stays an empty gap
 
-    JVMLauncher launcher(m_properties);
+    JVMLauncher launcher(m_properties, reportOnStandardError);
     launcher.launch();
 
     const std::string main = hex("com/example/App");
     const std::vector<std::string> expected = {
-        "JNI_CreateJavaVM version=00010002 nOptions=6 ignoreUnrecognized=0",
+        "JNI_CreateJavaVM version=00010002 nOptions=9 ignoreUnrecognized=0",
         "option " + hex("-Dfirst=1"),
         "option " + hex("-Djava.class.path=classes"),
         "option " + hex("-Xmx65536k"),
         "option " + hex("-Xms4096k"),
         "option " + hex("-Djava.library.path=native"),
         "option " + hex(platform::toNarrow(L"-Dsun.java.command=com.example.App a \u0436\u20ac\U0001F600")),
+        hookOptionLines[0],
+        hookOptionLines[1],
+        hookOptionLines[2],
+        hookOptionLines[3],
+        hookOptionLines[4],
+        hookOptionLines[5],
         "ExceptionOccurred no",
         "FindClass " + main,
         "ExceptionOccurred no",
@@ -131,11 +152,12 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
 }
 
 TEST_F(Launcher, NoArgumentsGiveAnEmptyArray) {
-    JVMLauncher launcher(m_properties);
+    JVMLauncher launcher(m_properties, reportOnStandardError);
     launcher.launch();
     const std::vector<std::string> lines = transcript();
-    EXPECT_EQ(lines[0], "JNI_CreateJavaVM version=00010002 nOptions=1 ignoreUnrecognized=0");
+    EXPECT_EQ(lines[0], "JNI_CreateJavaVM version=00010002 nOptions=4 ignoreUnrecognized=0");
     EXPECT_EQ(lines[1], "option " + hex("-Dsun.java.command=com.example.App"));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 8), hookOptionLines);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NewObjectArray 0 java/lang/String"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "CallStaticVoidMethod com/example/App 0"), lines.end());
 }
@@ -148,6 +170,7 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
         bool destroyed = false;  // only an exception out of main lets the VM end in order
     } cases[] = {
         {"create", "Cannot create Java VM.", false},
+        {"create-reason", "Cannot create Java VM. Stub option -Xstub is not valid", false},
         {"create-exception", "Error occurred while creating Java VM.", true},
         {"find-class-exception", "Error occurred while attempting to find Java class com/example/App", true},
         {"class-missing", "Cannot find main Java class com/example/App", false},
@@ -163,13 +186,12 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
     for (const Case& c : cases) {
         std::remove(m_transcript.c_str());
         setEnvironment("TOVIR_STUB_FAIL", c.step);
-        JVMLauncher launcher(m_properties);
-        EXPECT_EQ(reportedText([&] { launcher.launch(); }), shownWithDetail(platform::fromUtf8(c.message))) << c.step;
+        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); }),
+                  shownWithDetail(platform::fromUtf8(c.message)))
+            << c.step;
         const std::vector<std::string> lines = transcript();
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM") != lines.end(), c.destroyed) << c.step;
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "ExceptionDescribe") != lines.end(), c.described) << c.step;
-        // The launcher leaves a failed VM alone; the test cleans up after it.
-        if (JavaVM* vm = launcher.getJavaVM()) vm->DestroyJavaVM();
     }
 }
 
@@ -187,10 +209,52 @@ TEST_F(Launcher, LibraryThatCannotBeUsedIsNamedWithTheReasonBeforeAnyCall) {
     const FailureDetailShown shown;
     for (const Case& c : cases) {
         m_jvm.setJvmPath(c.path);
-        const std::wstring text = reportedText([&] { JVMLauncher(m_properties).launch(); });
+        const std::wstring text = reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); });
         EXPECT_EQ(text.rfind(shownWithDetail(c.beginning), 0), 0u) << platform::toNarrow(text);
         EXPECT_NE(text.find(c.reason, shownWithDetail(c.beginning).size()), std::wstring::npos)
             << platform::toNarrow(text);
+        EXPECT_TRUE(transcript().empty());
+    }
+}
+
+TEST_F(Launcher, VmEndingTheProcessWhileCreatedReportsTheFailureWithWhatItPrinted) {
+    const FailureDetailShown shown;
+    for (const char* step : {"create-exit", "create-abort"}) {
+        setEnvironment("TOVIR_STUB_FAIL", step);
+        EXPECT_EXIT(JVMLauncher(m_properties, reportOnStandardError).launch(), ::testing::ExitedWithCode(1),
+                    "^reported: Error in Java launcher\\. Cannot create Java VM\\. Error occurred during "
+                    "initialization of VM Stub heap of 512k is too small\n$")
+            << step;
+        const std::vector<std::string> lines = transcript();
+        // The launcher ended the process itself; the VM's own end never came.
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "exit hook returned"), lines.end()) << step;
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "abort hook returned"), lines.end()) << step;
+        std::remove(m_transcript.c_str());
+    }
+}
+
+TEST_F(Launcher, VmEndingTheProcessOnceCreatedKeepsItsOwnStatus) {
+    setEnvironment("TOVIR_STUB_FAIL", "main-exit");
+    EXPECT_EXIT(JVMLauncher(m_properties, reportOnStandardError).launch(), ::testing::ExitedWithCode(7),
+                "^stub main says goodbye\n$");
+    const std::vector<std::string> lines = transcript();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "exit hook returned"), lines.end());
+}
+
+TEST_F(Launcher, NoMainClassFailsWithTheConfigurationFileBeforeTheLibraryIsLoaded) {
+    struct Case {
+        std::wstring executable;
+        std::wstring configuration;
+    } cases[] = {
+        {L"C:\\Apps\\MyApp\\bin\\MYAPP.EXE", L"C:\\Apps\\MyApp\\bin\\MYAPP.lap"},
+        {L"/opt/my.app/bin/myapp", L"/opt/my.app/bin/myapp.lap"},
+    };
+    m_properties.setMainClass(L"");
+    const FailureDetailShown shown;
+    for (const Case& c : cases) {
+        m_properties.setFullPathAndNameOfExe(c.executable);
+        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); }),
+                  shownWithDetail(L"No main class is configured: add tovir.main.class to " + c.configuration));
         EXPECT_TRUE(transcript().empty());
     }
 }

@@ -1,0 +1,118 @@
+#include "launch/VmCreationWatch.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "common/KeptForProcess.h"
+#include "launch/VmOutputCapture.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Set while a watch lives. The hooks run on whatever thread the VM calls them from.
+std::atomic<FailureReporter> g_reporter{nullptr};
+std::atomic<bool> g_reporting{false};
+
+std::mutex& captureLock() {
+    static std::mutex& lock = keptForProcess<std::mutex>();
+    return lock;
+}
+
+VmOutputCapture& capture() {
+    static VmOutputCapture& output = keptForProcess<VmOutputCapture>();
+    return output;
+}
+
+std::wstring capturedLine() {
+    const std::lock_guard<std::mutex> hold(captureLock());
+    return capture().line();
+}
+
+std::string formatted(const char* format, va_list arguments) {
+    char small[512];
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0) return std::string();
+    if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    va_copy(copy, arguments);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Nothing may be thrown into the VM's frames: a hook that cannot do its work returns.
+jint JNICALL printHook(std::FILE* stream, const char* format, va_list arguments) {
+    try {
+        const std::string text = formatted(format, arguments);
+        if (g_reporter.load()) {
+            const std::lock_guard<std::mutex> hold(captureLock());
+            capture().append(text);
+        }
+        platform::writeVmOutput(stream, text);
+        return static_cast<jint>(text.size());
+    } catch (...) {
+        return -1;
+    }
+}
+
+// The VM is about to end the process. During creation the failure is shown first and
+// the process ends here; otherwise the VM goes on to its own end.
+void endingVm() {
+    const FailureReporter reportAndExit = g_reporter.load();
+    if (!reportAndExit) return;
+    // Another VM thread is already reporting and will end the process. Returning would
+    // let the VM end it at once, under the dialog.
+    if (g_reporting.exchange(true))
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    try {
+        reportAndExit(reportedFailure(cannotCreateJavaVm(capturedLine())));
+    } catch (...) {
+        // The reporter could not even be tried: the status still says failure.
+    }
+    platform::exitProcess(1);
+}
+
+void JNICALL exitHook(jint) { endingVm(); }
+
+void JNICALL abortHook() { endingVm(); }
+
+}  // namespace
+
+std::vector<JavaVMOption> VmCreationWatch::hookOptions() {
+    // The invocation interface wants writable option strings.
+    static char print[] = "vfprintf";
+    static char exit[] = "exit";
+    static char abort[] = "abort";
+    return {JavaVMOption{print, reinterpret_cast<void*>(&printHook)},
+            JavaVMOption{exit, reinterpret_cast<void*>(&exitHook)},
+            JavaVMOption{abort, reinterpret_cast<void*>(&abortHook)}};
+}
+
+VmCreationWatch::VmCreationWatch(FailureReporter reportAndExit) {
+    {
+        const std::lock_guard<std::mutex> hold(captureLock());
+        capture().clear();
+    }
+    g_reporter.store(reportAndExit);
+}
+
+VmCreationWatch::~VmCreationWatch() {
+    g_reporter.store(nullptr);
+}
+
+std::wstring VmCreationWatch::printed() const {
+    return capturedLine();
+}
+
+std::wstring cannotCreateJavaVm(const std::wstring& printed) {
+    const std::wstring message = L"Cannot create Java VM.";
+    return printed.empty() ? message : message + L" " + printed;
+}

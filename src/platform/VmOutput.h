@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Writes text that the VM printed to the C stream it printed to, and flushes it at once,
+// as the VM writes its own output unbuffered. Windows: the VM's C run-time (msvcr100,
+// ucrtbase, ...) need not be this launcher's, and its streams are its own objects; they
+// are written with the fwrite and fflush of the run-time module that holds the stream,
+// and text for a stream that no loaded run-time holds is dropped.
+void writeVmOutput(std::FILE* stream, const std::string& text);
+
+// Text that the VM printed, read back: the thread's ANSI code page on Windows, UTF-8 on
+// Linux.
+std::wstring fromVmText(const std::string& text);
+
+}  // namespace platform

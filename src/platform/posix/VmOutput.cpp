@@ -1,0 +1,15 @@
+#include "platform/platform.h"
+
+namespace platform {
+
+void writeVmOutput(std::FILE* stream, const std::string& text) {
+    if (!stream) return;
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+std::wstring fromVmText(const std::string& text) {
+    return fromUtf8(text);
+}
+
+}  // namespace platform

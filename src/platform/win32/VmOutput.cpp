@@ -1,0 +1,43 @@
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+using WriteFunction = size_t(__cdecl*)(const void*, size_t, size_t, FILE*);
+using FlushFunction = int(__cdecl*)(FILE*);
+
+// Through void(*)(), the type that converts to any function type without a warning.
+template <typename Function>
+Function exported(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+void writeVmOutput(std::FILE* stream, const std::string& text) {
+    // The standard streams of a C run-time live in its module's data, so the module
+    // that holds the address is the run-time that owns the stream.
+    HMODULE owner = nullptr;
+    if (!stream || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                       reinterpret_cast<LPCWSTR>(stream), &owner))
+        return;
+    const auto write = exported<WriteFunction>(owner, "fwrite");
+    const auto flush = exported<FlushFunction>(owner, "fflush");
+    if (!write || !flush) return;
+    write(text.data(), 1, text.size(), stream);
+    flush(stream);
+}
+
+std::wstring fromVmText(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int size = MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+}  // namespace platform
