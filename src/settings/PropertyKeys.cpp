@@ -25,6 +25,7 @@ constexpr PropertyKey keys[] = {
      [](Properties& p, PropertyFileEntry&, const std::wstring& v) { p.setMinJavaVersion(v); }},
     {L"tovir.max.java.version",
      [](Properties& p, PropertyFileEntry&, const std::wstring& v) { p.setMaxJavaVersion(v); }},
+    {L"tovir.jvm.search", [](Properties& p, PropertyFileEntry&, const std::wstring& v) { p.setJvmSearch(v); }},
     {L"tovir.trap.console.ctrl",
      [](Properties& p, PropertyFileEntry&, const std::wstring& v) { p.setTrapConsoleCtrl(v); }},
     {L"tovir.classpath.jars.dir",

@@ -1,5 +1,8 @@
 #include <glob.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/posix/PosixFiles.h"
@@ -12,6 +15,14 @@ bool pathExists(const std::wstring& path) {
     bool exists = result == 0 && found.gl_pathc > 0;
     globfree(&found);
     return exists;
+}
+
+std::wstring folderIdentity(const std::wstring& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(toNarrow(path).c_str(), nullptr), &std::free);
+    if (real) return fromUtf8(real.get());
+    std::wstring written = path;
+    while (written.size() > 1 && written.back() == L'/') written.pop_back();
+    return written;
 }
 
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {
