@@ -8,3 +8,8 @@
 
 // The classic scan: development kits first, then runtimes, each in its source's order.
 void addClassicCandidates(std::vector<JVMCandidate>& candidates);
+
+// The further sources, in their order, each with the folder of its VM type folders in
+// whichever layout its home has; a home without a VM adds nothing. A home counts once:
+// one already in the list, or listed by an earlier source, adds nothing.
+void addFurtherCandidates(std::vector<JVMCandidate>& candidates);

@@ -6,6 +6,7 @@
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
 #include "jvmselect/InstalledJVMs.h"
+#include "jvmselect/JVMSearch.h"
 #include "jvmselect/SelectionPredicates.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -42,11 +43,21 @@ const JVMCandidate* JVMSelector::locateMostAppropriateJvm() {
     return guardedReporting(L"Error while locating the most appropriate JVM.", [&] {
         if (std::optional<JVMCandidate> custom = getJvmFromCustomJvmPath()) return keepUntilExit(*custom);
         if (std::optional<JVMCandidate> custom = getJvmFromCustomJavaHomePath()) return keepUntilExit(*custom);
+        const JVMSearch search = jvmSearch(m_properties);
+        auto keepAcceptable = [&](std::vector<JVMCandidate>& list) {
+            separateClientAndServerJvms(list);
+            if (search != JVMSearch::classic) removeForeignJvms(list);
+            determineVersions(list);
+            removeUnacceptableJvms(list);
+        };
         std::vector<JVMCandidate> candidates;
         locateJvms(candidates);
-        separateClientAndServerJvms(candidates);
-        determineVersions(candidates);
-        removeUnacceptableJvms(candidates);
+        keepAcceptable(candidates);
+        // A machine where the classic scan finds an acceptable JVM keeps that choice.
+        if (candidates.empty() && search == JVMSearch::fallback) {
+            addFurtherCandidates(candidates);
+            keepAcceptable(candidates);
+        }
         if (candidates.empty()) throw FailureMessage(L"No acceptable JVMs were found.");
         return keepUntilExit(firstGreatest(candidates));
     });
@@ -104,6 +115,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
 void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
     guarded(L"Error while locating JVMs.", [&] {
         addClassicCandidates(candidates);
+        if (jvmSearch(m_properties) == JVMSearch::all) addFurtherCandidates(candidates);
     });
 }
 
@@ -116,6 +128,7 @@ void JVMSelector::separateClientAndServerJvms(std::vector<JVMCandidate>& candida
             const bool server = candidate.jvmDllExists(L"server");
             if (client && server) {
                 JVMCandidate twin = candidate.cloneHomeBundleAndVersion();
+                twin.setJrePath(candidate.getJrePath());  // the layout the original was found in
                 setBinJvmDir(twin, L"server");
                 serverTwins.push_back(twin);
             }

@@ -16,6 +16,12 @@ constexpr wchar_t listSeparator = L':';
 // last component on Windows, glob(3) on Linux).
 bool pathExists(const std::wstring& path);
 
+// A form of a folder's path that is the same for two paths naming the same folder, to
+// tell a Java home listed twice. Windows: the full path, \ between the parts, no final
+// separator, lower case. Linux: the real path, links resolved. A path that cannot be
+// resolved is compared as written.
+std::wstring folderIdentity(const std::wstring& path);
+
 // Names (not paths) of the files, not folders, matching folder + "*.jar"; in search
 // order on Windows, in name order on Linux.
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator);

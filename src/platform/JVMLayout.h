@@ -10,6 +10,12 @@ namespace platform {
 // H/jre/lib/<arch>/ for a Java 8 development kit.
 std::wstring jvmTypeFoldersParent(const std::wstring& javaHome, bool developmentKit, const std::wstring& version);
 
+// Where a home of any layout may keep its VM type folders, each ending in a separator,
+// in the order to try them. Windows: H\bin\ (a runtime, or any home of Java 9 and later),
+// H\jre\bin\ (a Java 8 development kit). Linux: H/lib/ (Java 9 and later), H/lib/<arch>/
+// (a Java 8 runtime), H/jre/lib/<arch>/ (a Java 8 development kit).
+std::vector<std::wstring> jvmTypeFoldersParents(const std::wstring& javaHome);
+
 // The VM library in one type folder: <type>\jvm.dll, or <type>/libjvm.so.
 std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::wstring& type);
 

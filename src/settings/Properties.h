@@ -44,6 +44,7 @@ public:
     void setCustomJavaHomePath(const std::wstring& path);
     void setMinJavaVersion(const std::wstring& v) { m_minJavaVersion = v; }
     void setMaxJavaVersion(const std::wstring& v) { m_maxJavaVersion = v; }
+    void setJvmSearch(const std::wstring& v) { m_jvmSearch = v; }
     void setTrapConsoleCtrl(const std::wstring& v) { m_trapConsoleCtrl = v; }
     void setDebugFile(const std::wstring& v) { m_debugFile = v; }
     void setSplashFile(const std::wstring& v) { m_splashFile = v; }
@@ -85,6 +86,7 @@ public:
     const std::wstring& getMainClass() const { return m_mainClass; }
     const std::wstring& getMinJavaVersion() const { return m_minJavaVersion; }
     const std::wstring& getMaxJavaVersion() const { return m_maxJavaVersion; }
+    const std::wstring& getJvmSearch() const { return m_jvmSearch; }
     const std::wstring& getTrapConsoleCtrl() const { return m_trapConsoleCtrl; }
     const std::wstring& getErrorDefaultText() const { return m_errorDefaultText; }
     bool getErrorShowDetail() const { return m_errorShowDetail; }
@@ -153,4 +155,5 @@ private:
     std::vector<std::pair<std::int32_t, std::wstring>> m_leadingArguments;  // by line
     WorkingDir m_workingDir = WorkingDir::app;
     std::vector<std::wstring> m_jvmOptionsEnvironment;
+    std::wstring m_jvmSearch;
 };

@@ -35,6 +35,7 @@ constexpr PropertyKey keys[] = {
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setMinJavaVersion(v); }},
     {L"tovir.max.java.version",
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setMaxJavaVersion(v); }},
+    {L"tovir.jvm.search", [](Properties& p, std::int32_t, const std::wstring& v) { p.setJvmSearch(v); }},
     {L"tovir.trap.console.ctrl",
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setTrapConsoleCtrl(v); }},
     {L"tovir.classpath.jars.dir",

@@ -8,7 +8,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, native_path
+from tovir_harness import IS_WINDOWS, TARGET, native_path
 
 pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
 
@@ -157,12 +157,14 @@ def other_arch_stub():
 
 
 @pytest.mark.skipif(not IS_WINDOWS, reason="a Windows architecture mismatch")
-def test_library_of_the_other_architecture_is_a_load_failure(launch):
+def test_library_of_the_other_architecture_is_named_with_its_width(launch):
     result, events = launch(jvm=other_arch_stub())
     assert result.status == 1
-    prefix = "Error in Java launcher. Cannot load the JVM library " + native_path(other_arch_stub()).lower() + ": "
-    assert result.dialog_text.lower().startswith(prefix.lower())
-    assert len(result.dialog_text) > len(prefix)  # the system's reason follows
+    # The configured path is stored in lower case on Windows.
+    path = native_path(other_arch_stub()).lower()
+    own, other = ("64", "32") if TARGET == "win64" else ("32", "64")
+    assert result.dialog_text == (f"Error in Java launcher. The JVM library {path} is {other}-bit, this launcher is "
+                                  f"{own}-bit: use the {other}-bit launcher or a {own}-bit JVM.")
     assert events == []
 
 

@@ -1,14 +1,56 @@
 #pragma once
-#include "common/Failure.h"
 // Fake Java homes and registrations for the JVM selection tests.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
+#include "common/Failure.h"
 
 // This OS's place for the VM library of a type inside a registered home, "/" between
 // the parts.
 std::wstring registeredVmLibrary(const std::wstring& bundle, const std::wstring& version, const std::wstring& type);
+
+// This OS's place for the VM library of a type in a home of any layout, as the further
+// sources find it: Java 9 and later under bin (lib on Linux), a Java 8 development kit in
+// its private runtime; "/" between the parts.
+std::wstring homeVmLibrary(bool developmentKit, const std::wstring& version, const std::wstring& type);
+
+// A fake Java home in the folder: a release file naming the version (none when the
+// version is empty), bin/javac (javac.exe) for a development kit, and an empty VM library
+// of each type where homeVmLibrary puts it. Returns the home.
+std::wstring makeJavaHome(const TempDir& folder, const std::wstring& name, const std::wstring& version,
+                          bool developmentKit, const std::vector<std::wstring>& types);
+
+// An executable java program (java.exe on Windows) in the folder's relative folder, as a
+// Java home's bin folder holds it; returns its path.
+std::wstring makeJavaProgram(const TempDir& folder, const std::wstring& binFolder);
+
+// The start of a VM library file, as far as its format shows: PE headers on Windows
+// (machine type, optional-header magic), ELF identification and machine on Linux. Byte
+// order counts only on Linux.
+std::string libraryHeader(unsigned bits, std::uint16_t machine, bool bigEndian = false);
+
+// The machine numbers of this OS's format for x86 of a width, and for 64-bit ARM.
+std::uint16_t x86Machine(unsigned bits);
+std::uint16_t armMachine();
+
+// The start of a VM library for x86 of the other width than this process's.
+std::string otherWidthLibrary();
+
+// Sets environment variables while it lives (an empty value removes one); restores them.
+class EnvironmentChange {
+public:
+    EnvironmentChange() = default;
+    ~EnvironmentChange();
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+    void set(const std::wstring& name, const std::wstring& value);
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> m_previous;
+};
 
 // Registers fake JVMs where this OS's scan finds them: JavaSoft keys of the real registry
 // on Windows, a temporary JVM folder root on Linux. Removes only what it made.
@@ -19,8 +61,9 @@ public:
     JvmRegistration(const JvmRegistration&) = delete;
     JvmRegistration& operator=(const JvmRegistration&) = delete;
 
-    // False when the machine already has Java registered: tests then skip rather than
-    // mix their entries with the machine's or touch those.
+    // False when the machine already has Java registered (classic keys, or the further
+    // sources' keys on Windows): tests then skip rather than mix their entries with the
+    // machine's or touch those.
     bool usable() const { return m_usable; }
 
     // Registers a fake home of the bundle ("jre" or "sdk") and version holding a VM
@@ -35,14 +78,23 @@ public:
     void writeValue(const std::wstring& rootName, const std::wstring& subkey, const wchar_t* valueName,
                     unsigned long type, const void* data, unsigned long bytes);
     void writeString(const std::wstring& rootName, const std::wstring& subkey, const std::wstring& text);
+
+    // Writes a string value below HKLM or HKCU (a path from SOFTWARE), as a vendor's
+    // installer does; the keys it creates go when the registration goes.
+    void writeFurtherValue(bool currentUser, const std::wstring& path, const std::wstring& valueName,
+                           const std::wstring& text);
 #endif
 
 private:
     TempDir m_folder;
+    EnvironmentChange m_environment;
     bool m_usable = true;
     bool m_javaSoftExisted = false;
     int m_count = 0;
     std::wstring m_previousViewRoot;
+#ifdef _WIN32
+    std::vector<std::pair<bool, std::wstring>> m_createdFurtherKeys;  // current user?, path
+#endif
 };
 
 // The text a failure shows when its detail is shown after the usual default text.

@@ -11,4 +11,11 @@ std::wstring environmentVariable(const std::wstring& name) {
     return value ? fromUtf8(value) : std::wstring();
 }
 
+void setEnvironmentVariable(const std::wstring& name, const std::wstring& value) {
+    if (value.empty())
+        unsetenv(toNarrow(name).c_str());
+    else
+        setenv(toNarrow(name).c_str(), toNarrow(value).c_str(), 1);
+}
+
 }  // namespace platform

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include <cstdlib>
+#include <memory>
+
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/posix/PosixFiles.h"
@@ -15,6 +18,14 @@ bool pathExists(const std::wstring& path) {
     // names nothing.
     struct stat info {};
     return stat(toNarrow(path).c_str(), &info) == 0;
+}
+
+std::wstring folderIdentity(const std::wstring& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(toNarrow(path).c_str(), nullptr), &std::free);
+    if (real) return fromUtf8(real.get());
+    std::wstring written = path;
+    while (written.size() > 1 && written.back() == L'/') written.pop_back();
+    return written;
 }
 
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {

@@ -40,6 +40,10 @@ std::wstring jvmTypeFoldersParent(const std::wstring& javaHome, bool development
     return javaHome + (developmentKit ? L"/jre/lib/" : L"/lib/") + java8Arch + L"/";
 }
 
+std::vector<std::wstring> jvmTypeFoldersParents(const std::wstring& javaHome) {
+    return {javaHome + L"/lib/", javaHome + L"/lib/" + java8Arch + L"/", javaHome + L"/jre/lib/" + java8Arch + L"/"};
+}
+
 std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::wstring& type) {
     return typeFoldersParent + type + L"/libjvm.so";
 }

@@ -13,4 +13,8 @@ std::wstring environmentVariable(const std::wstring& name) {
     return value;
 }
 
+void setEnvironmentVariable(const std::wstring& name, const std::wstring& value) {
+    SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
+}
+
 }  // namespace platform

@@ -41,6 +41,19 @@ bool pathExists(const std::wstring& path) {
     return FindHandle(path, data).valid();
 }
 
+std::wstring folderIdentity(const std::wstring& path) {
+    std::wstring full = path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed > 0) {
+        std::wstring buffer(needed, L'\0');
+        const DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+        if (length > 0 && length < needed) full = buffer.substr(0, length);
+    }
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    if (!full.empty()) CharLowerBuffW(full.data(), static_cast<DWORD>(full.size()));
+    return full;
+}
+
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {
     std::vector<std::wstring> names;
     _wfinddata_t data{};

@@ -6,6 +6,10 @@ std::wstring jvmTypeFoldersParent(const std::wstring& javaHome, bool development
     return javaHome + (developmentKit ? L"\\jre\\bin\\" : L"\\bin\\");
 }
 
+std::vector<std::wstring> jvmTypeFoldersParents(const std::wstring& javaHome) {
+    return {javaHome + L"\\bin\\", javaHome + L"\\jre\\bin\\"};
+}
+
 std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::wstring& type) {
     return typeFoldersParent + type + L"\\jvm.dll";
 }

@@ -1,0 +1,30 @@
+#include "jvmselect/JVMSearch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/Guard.h"
+#include "common/Text.h"
+#include "platform/JVMLibrary.h"
+#include "settings/Properties.h"
+
+JVMSearch jvmSearch(const Properties& properties) {
+    return guardedReporting(L"Error while reading the JVM search setting.", [&] {
+        std::wstring word = properties.getJvmSearch();
+        toLowerAscii(word);
+        if (word.empty() || word == L"fallback") return JVMSearch::fallback;
+        if (word == L"classic") return JVMSearch::classic;
+        if (word == L"all") return JVMSearch::all;
+        throw FailureMessage(L"Desired JVM search settings are not correct.");
+    });
+}
+
+void removeForeignJvms(std::vector<JVMCandidate>& candidates) {
+    guarded(L"Error while leaving out JVMs built for another processor or width.", [&] {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [](const JVMCandidate& c) {
+                                            return !platform::jvmLibraryMismatch(c.getJvmPath()).empty();
+                                        }),
+                         candidates.end());
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "jvmselect/JVMCandidate.h"
+
+class Properties;
+
+// Which sources the selection reads when no JVM is configured (tovir.jvm.search).
+enum class JVMSearch {
+    fallback,  // the classic scan; the further sources only when it leaves no acceptable JVM
+    classic,   // the classic scan alone
+    all,       // every source at once
+};
+
+// The setting's word, in any case; empty means fallback. Any other word fails with
+// "Desired JVM search settings are not correct.".
+JVMSearch jvmSearch(const Properties& properties);
+
+// Removes the candidates whose VM library this process cannot load, by what its header
+// says: built for another processor or width.
+void removeForeignJvms(std::vector<JVMCandidate>& candidates);

@@ -1,0 +1,257 @@
+"""Finding the Java that people have today, end to end: the further sources that the
+launcher reads when the classic scan finds nothing acceptable (tovir.jvm.search), with
+fake Java homes that hold the stub JVM. Under Wine the vendors' registry keys are real
+keys in the target's view; on Linux the real OpenJDK 17 is launched once through
+JAVA_HOME."""
+import json
+import os
+import shutil
+from pathlib import Path
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, TARGET, native_path, reg_add, reg_delete, reg_exists, winpath
+
+pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
+
+STUB_HOME = Path(os.environ.get("TOVIR_STUBJVM", "/nonexistent")).parents[2]
+LIBRARY = Path("bin", "server", "jvm.dll") if IS_WINDOWS else Path("lib", "server", "libjvm.so")
+JAVAC = "javac.exe" if IS_WINDOWS else "javac"
+JAVA = "java.exe" if IS_WINDOWS else "java"
+NONE_FOUND = "Error in Java launcher. No acceptable JVMs were found."
+
+
+@pytest.fixture
+def java_home(tmp_path):
+    """java_home(name, version, sdk=True, library=None): a fake Java home holding the stub
+    JVM (or the given library file instead), with a release file naming the version. On
+    Windows the stub imports a DLL that only the home's bin folder holds: a launch from
+    any source shows that bin is in the DLL search."""
+    def make(name, version, sdk=True, library=None):
+        home = tmp_path / name
+        shutil.copytree(STUB_HOME, home)
+        (home / "release").write_text(f'IMPLEMENTOR="Test"\nJAVA_VERSION="{version}"\n')
+        (home / "bin").mkdir(exist_ok=True)
+        if sdk:
+            (home / "bin" / JAVAC).write_bytes(b"")
+        if library is not None:
+            shutil.copyfile(library, home / LIBRARY)
+        return home
+
+    return make
+
+
+@pytest.fixture
+def registry():
+    """registry(key, value, data) adds a value in the target's view; whatever it creates is
+    removed afterwards."""
+    created = []
+
+    def add(key, value, data):
+        parts = key.split("\\")
+        for depth in range(3, len(parts) + 1):  # below HKxx\SOFTWARE
+            prefix = "\\".join(parts[:depth])
+            if prefix in created or not reg_exists(prefix):
+                if prefix not in created:
+                    created.append(prefix)
+                break
+        reg_add(key, value, data)
+
+    yield add
+    for key in reversed(created):
+        reg_delete(key)
+
+
+@pytest.fixture
+def launch(app, tmp_path):
+    """launch(lines, env) runs the app against whatever JVM it finds; gives the result and
+    the home it chose (None when the stub did not run)."""
+    transcript = tmp_path / "transcript.txt"
+
+    def run(lines=(), env=None):
+        head = ["tovir.main.class=com.example.App", "tovir.error.show.detail=true", "-Dfound=${FOUND_JAVA_HOME}"]
+        app.write_lap("\n".join(head + list(lines)) + "\n")
+        transcript.unlink(missing_ok=True)
+        # Nothing of the machine that runs the tests: no JAVA_HOME, and on Linux no java
+        # on PATH and no home folder of JDKs.
+        quiet = {"JAVA_HOME": ""} if IS_WINDOWS else {"JAVA_HOME": "", "PATH": "/nonexistent",
+                                                      "HOME": str(tmp_path / "nobody")}
+        result = app.run(env={**quiet, "TOVIR_STUB_TRANSCRIPT": native_path(transcript), **(env or {})})
+        found = None
+        if transcript.exists():
+            for line in transcript.read_text().splitlines():
+                event, _, rest = line.partition(" ")
+                if event == "option" and bytes.fromhex(rest).startswith(b"-Dfound="):
+                    found = bytes.fromhex(rest)[len(b"-Dfound="):].decode()
+        return result, found
+
+    return run
+
+
+def chose(outcome, home):
+    """The launch ran the stub of the home (a path as the launcher sees it, or a Path)."""
+    result, found = outcome
+    assert result.status == 0, result.dialog_text
+    assert found == (home if isinstance(home, str) else native_path(home))
+
+
+def refused(outcome):
+    result, found = outcome
+    assert result.status == 1
+    assert result.dialog_text == NONE_FOUND
+    assert found is None
+
+
+# Versions no real machine has: on Linux the JVM folders of /usr/lib/jvm stay unacceptable.
+ONLY_FAKES = ["tovir.min.java.version=99"]
+
+
+def test_java_home_is_found_without_a_final_separator(java_home, launch):
+    home = java_home("jdk-99", "99.0.1")
+    chose(launch(ONLY_FAKES, env={"JAVA_HOME": native_path(home) + ("\\" if IS_WINDOWS else "/")}), home)
+
+
+def test_the_first_java_on_path_gives_its_home(java_home, launch, tmp_path):
+    first, second = java_home("jre-99", "99.0.1", sdk=False), java_home("jdk-99", "99.0.2")
+    for home in (first, second):
+        (home / "bin" / JAVA).write_bytes(b"")
+        (home / "bin" / JAVA).chmod(0o755)
+    if IS_WINDOWS:
+        env = {"WINEPATH": f"{winpath(first / 'bin')};{winpath(second / 'bin')}"}
+    else:
+        # /usr/bin/java -> /etc/alternatives/java -> the home's bin/java
+        links = tmp_path / "usr" / "bin"
+        alternatives = tmp_path / "etc" / "alternatives"
+        links.mkdir(parents=True)
+        alternatives.mkdir(parents=True)
+        (alternatives / "java").symlink_to(first / "bin" / "java")
+        (links / "java").symlink_to(alternatives / "java")
+        env = {"PATH": f"{tmp_path / 'empty'}:{links}:{second / 'bin'}"}
+    chose(launch(ONLY_FAKES, env=env), first)
+
+
+def test_nothing_acceptable_anywhere_is_still_refused(java_home, launch):
+    home = java_home("jdk-99", "99.0.1")
+    refused(launch(["tovir.min.java.version=100"], env={"JAVA_HOME": native_path(home)}))
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="the folders where SDKMAN and IDEs keep JDKs on Linux")
+def test_sdkman_and_ide_folders_of_the_home_folder(java_home, launch, tmp_path):
+    user = tmp_path / "user"
+    sdkman = user / ".sdkman" / "candidates" / "java"
+    ide = user / ".jdks"
+    sdkman.mkdir(parents=True)
+    ide.mkdir(parents=True)
+    tem = java_home("tem", "99.0.1")
+    jbr = java_home("jbr", "99.0.3")
+    (sdkman / "99.0.1-tem").symlink_to(tem)
+    (sdkman / "current").symlink_to(tem)
+    (ide / "jbr-99").symlink_to(jbr)
+    # Each home as its folder lists it; the link "current" names a home already listed.
+    chose(launch(ONLY_FAKES, env={"HOME": str(user)}), str(ide / "jbr-99"))
+    chose(launch(ONLY_FAKES + ["tovir.max.java.version=99.0.2"], env={"HOME": str(user)}), str(sdkman / "99.0.1-tem"))
+
+
+def elf_header(bits, machine):
+    """The start of a shared object for another width or processor: enough to be told."""
+    header = bytearray(64)
+    header[0:4] = b"\x7fELF"
+    header[4] = 2 if bits == 64 else 1
+    header[5] = 1  # little-endian
+    header[6] = 1
+    header[18:20] = machine.to_bytes(2, "little")
+    return bytes(header)
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="ELF libraries")
+@pytest.mark.parametrize("bits, machine", [(32, 3), (64, 183)], ids=["32-bit x86", "64-bit ARM"])
+def test_a_libjvm_for_another_width_or_processor_is_skipped(java_home, launch, tmp_path, bits, machine):
+    foreign = tmp_path / "foreign-libjvm.so"
+    foreign.write_bytes(elf_header(bits, machine))
+    newer = java_home("jdk-99.0.2", "99.0.2", library=foreign)
+    older = java_home("jdk-99.0.1", "99.0.1")
+    (older / "bin" / JAVA).write_bytes(b"")
+    (older / "bin" / JAVA).chmod(0o755)
+    chose(launch(ONLY_FAKES, env={"JAVA_HOME": str(newer), "PATH": str(older / "bin")}), older)
+    refused(launch(ONLY_FAKES, env={"JAVA_HOME": str(newer)}))
+
+
+@pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ, reason="the real JVM runs on Linux")
+def test_the_real_openjdk_through_java_home_when_the_jvm_folders_offer_nothing(app, tmp_path):
+    # /usr/lib/jvm holds development kits only, so a .lap that requires a runtime finds
+    # nothing there; JAVA_HOME names a runtime made of the real OpenJDK 17's files.
+    real = Path(os.environ["TOVIR_JAVA_HOME"])
+    runtime = tmp_path / "jre-17"
+    (runtime / "bin").mkdir(parents=True)
+    for name in ("lib", "conf", "release"):
+        (runtime / name).symlink_to(real / name)
+    (runtime / "bin" / "java").symlink_to(real / "bin" / "java")
+    app.write_lap(f"tovir.main.class=tovir.test.Report\n-Djava.class.path={os.environ['TOVIR_JAVA_CLASSES']}\n"
+                  "tovir.java.bundle=require_jre\ntovir.error.show.detail=true\n-Dfound=${FOUND_JAVA_HOME}\n")
+    result = app.run(env={"JAVA_HOME": str(runtime), "PATH": "/nonexistent", "HOME": str(tmp_path / "nobody")})
+    assert result.status == 0, result.stderr
+    properties = json.loads(result.stdout)["properties"]
+    assert properties["found"] == str(runtime)
+    assert properties["java.specification.version"] == "17"
+
+
+# --- Windows: the vendors' registry keys --------------------------------------------------
+
+windows_only = pytest.mark.skipif(not IS_WINDOWS, reason="the Windows registry")
+
+LAYOUTS = [
+    # hive, key below SOFTWARE, value, whether the home is written with a final separator
+    ("HKLM", "JavaSoft\\JDK\\17.0.9", "JavaHome", False),
+    ("HKLM", "JavaSoft\\JRE\\17.0.9", "JavaHome", False),
+    ("HKLM", "Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", True),
+    ("HKLM", "Eclipse Adoptium\\JRE\\17.0.9.9\\hotspot\\MSI", "Path", True),
+    ("HKLM", "Eclipse Foundation\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", True),
+    ("HKLM", "AdoptOpenJDK\\JDK\\11.0.11.9\\openj9\\MSI", "Path", True),
+    ("HKLM", "Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI", "Path", True),
+    ("HKLM", "Azul Systems\\Zulu\\zulu-17", "InstallationPath", False),
+    ("HKLM", "BellSoft\\Liberica\\liberica-17", "InstallationPath", False),
+    ("HKCU", "Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", True),  # a per-user install
+]
+
+
+@windows_only
+@pytest.mark.parametrize("hive, key, value, final_separator", LAYOUTS,
+                         ids=[f"{hive} {key.split(chr(92))[0]} {key.split(chr(92))[1]}" for hive, key, _, _ in LAYOUTS])
+def test_each_vendor_layout_is_found_when_it_is_the_only_java(java_home, registry, launch, hive, key, value,
+                                                             final_separator):
+    home = java_home("home", "17.0.9", sdk="JRE" not in key)
+    registry(f"{hive}\\SOFTWARE\\{key}", value, winpath(home) + ("\\" if final_separator else ""))
+    chose(launch(), home)
+
+
+@windows_only
+def test_the_classic_choice_stays_while_it_is_acceptable(java_home, registry, launch):
+    classic = java_home("jre-8", "1.8.0_202", sdk=False)
+    temurin = java_home("temurin-17", "17.0.9")
+    registry(r"HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.8.0_202", "JavaHome", winpath(classic))
+    registry(r"HKLM\SOFTWARE\Eclipse Adoptium\JDK\17.0.9.9\hotspot\MSI", "Path", winpath(temurin) + "\\")
+    chose(launch(), classic)
+    chose(launch(["tovir.min.java.version=11"]), temurin)
+    chose(launch(["tovir.jvm.search=all"]), temurin)
+    refused(launch(["tovir.min.java.version=11", "tovir.jvm.search=classic"]))
+
+
+def other_arch_stub():
+    return Path(os.environ["TOVIR_STUBJVM"]).parents[3] / "other-arch" / "bin" / "server" / "jvm.dll"
+
+
+@windows_only
+def test_a_home_of_the_other_width_is_skipped(java_home, registry, launch):
+    other = java_home("temurin-21", "21.0.1", library=other_arch_stub())
+    own = java_home("temurin-17", "17.0.9")
+    registry(r"HKLM\SOFTWARE\Eclipse Adoptium\JDK\21.0.1.12\hotspot\MSI", "Path", winpath(other) + "\\")
+    refused(launch())
+    registry(r"HKLM\SOFTWARE\Eclipse Adoptium\JDK\17.0.9.9\hotspot\MSI", "Path", winpath(own) + "\\")
+    chose(launch(), own)
+    # The same library configured explicitly is not skipped but refused, with the reason.
+    own_bits, other_bits = ("64", "32") if TARGET == "win64" else ("32", "64")
+    result, found = launch([f"tovir.jvm.path={winpath(other / LIBRARY)}"])
+    assert result.status == 1 and found is None
+    assert result.dialog_text == (f"Error in Java launcher. The JVM library {winpath(other / LIBRARY).lower()} is "
+                                  f"{other_bits}-bit, this launcher is {own_bits}-bit: use the {other_bits}-bit "
+                                  f"launcher or a {own_bits}-bit JVM.")
