@@ -15,6 +15,7 @@ JVMCandidate candidateOf(const platform::JVMInstallation& installation) {
     candidate.setJavaBundle(installation.bundle);
     candidate.setJavaHomePath(installation.javaHome);
     candidate.setVersion(installation.version);
+    candidate.setFoundAt(installation.foundAt);
     return candidate;
 }
 

@@ -106,6 +106,7 @@ JVMCandidate JVMCandidate::cloneHomeBundleAndVersion() const {
         twin.m_javaHomePath = m_javaHomePath;
         twin.m_javaBundle = m_javaBundle;
         twin.m_version = m_version;
+        twin.m_foundAt = m_foundAt;
         return twin;
     });
 }

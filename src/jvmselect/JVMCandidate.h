@@ -11,12 +11,15 @@ public:
     const std::wstring& getJvmPath() const { return m_jvmPath; }
     const std::wstring& getJavaHomePath() const { return m_javaHomePath; }
     bool isAcceptable() const { return m_acceptable; }
+    // What listed it: a registry key, a folder, a variable, a setting. Not in toString.
+    const std::wstring& getFoundAt() const { return m_foundAt; }
 
     void setJavaBundle(const std::wstring& v) { m_javaBundle = v; }
     void setBinJvmDir(const std::wstring& v) { m_binJvmDir = v; }
     void setVersion(const std::wstring& v) { m_version = v; }
     void setComparableVersion(const std::wstring& v) { m_comparableVersion = v; }
     void setJvmPath(const std::wstring& v) { m_jvmPath = v; }
+    void setFoundAt(const std::wstring& v) { m_foundAt = v; }
     void setJavaHomePath(const std::wstring& v) { m_javaHomePath = v; }
     void setJrePath(const std::wstring& v) { m_jrePath = v; }
     void setAcceptable(bool v) { m_acceptable = v; }
@@ -54,4 +57,5 @@ private:
     std::wstring m_javaHomePath;
     std::wstring m_jrePath;
     bool m_acceptable = true;
+    std::wstring m_foundAt;
 };

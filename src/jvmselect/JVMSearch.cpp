@@ -19,11 +19,13 @@ JVMSearch jvmSearch(const Properties& properties) {
     });
 }
 
-void removeForeignJvms(std::vector<JVMCandidate>& candidates) {
+void removeForeignJvms(std::vector<JVMCandidate>& candidates, SelectionTrace* trace) {
     guarded(L"Error while leaving out JVMs built for another processor or width.", [&] {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [](const JVMCandidate& c) {
-                                            return !platform::jvmLibraryMismatch(c.getJvmPath()).empty();
+                                        [&](const JVMCandidate& c) {
+                                            const std::wstring mismatch = platform::jvmLibraryMismatch(c.getJvmPath());
+                                            if (!mismatch.empty() && trace) trace->reject(c, mismatch);
+                                            return !mismatch.empty();
                                         }),
                          candidates.end());
     });

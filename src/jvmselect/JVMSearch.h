@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "jvmselect/JVMCandidate.h"
+#include "jvmselect/SelectionTrace.h"
 
 class Properties;
 
@@ -18,4 +19,4 @@ JVMSearch jvmSearch(const Properties& properties);
 
 // Removes the candidates whose VM library this process cannot load, by what its header
 // says: built for another processor or width.
-void removeForeignJvms(std::vector<JVMCandidate>& candidates);
+void removeForeignJvms(std::vector<JVMCandidate>& candidates, SelectionTrace* trace = nullptr);

@@ -41,12 +41,16 @@ void setBinJvmDir(JVMCandidate& candidate, const wchar_t* type) {
 
 const JVMCandidate* JVMSelector::locateMostAppropriateJvm() {
     return guardedReporting(L"Error while locating the most appropriate JVM.", [&] {
-        if (std::optional<JVMCandidate> custom = getJvmFromCustomJvmPath()) return keepUntilExit(*custom);
-        if (std::optional<JVMCandidate> custom = getJvmFromCustomJavaHomePath()) return keepUntilExit(*custom);
+        std::optional<JVMCandidate> custom = getJvmFromCustomJvmPath();
+        if (!custom) custom = getJvmFromCustomJavaHomePath();
+        if (custom) {
+            if (m_trace) m_trace->accept(*custom);
+            return keepUntilExit(*custom);
+        }
         const JVMSearch search = jvmSearch(m_properties);
         auto keepAcceptable = [&](std::vector<JVMCandidate>& list) {
             separateClientAndServerJvms(list);
-            if (search != JVMSearch::classic) removeForeignJvms(list);
+            if (search != JVMSearch::classic) removeForeignJvms(list, m_trace);
             determineVersions(list);
             removeUnacceptableJvms(list);
         };
@@ -55,9 +59,12 @@ const JVMCandidate* JVMSelector::locateMostAppropriateJvm() {
         keepAcceptable(candidates);
         // A machine where the classic scan finds an acceptable JVM keeps that choice.
         if (candidates.empty() && search == JVMSearch::fallback) {
+            if (m_trace) m_trace->furtherSourcesScanned = true;
             addFurtherCandidates(candidates);
             keepAcceptable(candidates);
         }
+        if (m_trace)
+            for (const JVMCandidate& candidate : candidates) m_trace->accept(candidate);
         if (candidates.empty()) throw FailureMessage(L"No acceptable JVMs were found.");
         return keepUntilExit(firstGreatest(candidates));
     });
@@ -70,6 +77,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJvmPath() {
         if (!platform::pathExists(path)) throw FailureMessage(L"This JVM file could not be found: " + path);
         JVMCandidate candidate;
         candidate.setJvmPath(path);
+        candidate.setFoundAt(L"tovir.jvm.path");
         return std::optional<JVMCandidate>(candidate);
     });
 }
@@ -106,6 +114,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
             JVMCandidate candidate;
             candidate.setJvmPath(location.library);
             candidate.setJavaHomePath(location.javaHome);
+            candidate.setFoundAt(L"tovir.java.home.path");
             return std::optional<JVMCandidate>(candidate);
         }
         return std::optional<JVMCandidate>();
@@ -136,8 +145,10 @@ void JVMSelector::separateClientAndServerJvms(std::vector<JVMCandidate>& candida
                 setBinJvmDir(candidate, L"client");
             else if (server)
                 setBinJvmDir(candidate, L"server");
-            else
+            else {
+                if (m_trace) m_trace->reject(candidate, L"no client or server VM library in " + candidate.getJrePath());
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         }
         candidates.insert(candidates.end(), serverTwins.begin(), serverTwins.end());
     });
@@ -167,9 +178,25 @@ void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
 void JVMSelector::removeUnacceptableJvms(std::vector<JVMCandidate>& candidates) {
     guarded(L"Error while removing unacceptable versions of the JVM.", [&] {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [](const JVMCandidate& c) { return !c.isAcceptable(); }),
+                                        [&](const JVMCandidate& c) {
+                                            if (!c.isAcceptable() && m_trace) m_trace->reject(c, rejectionOf(c));
+                                            return !c.isAcceptable();
+                                        }),
                          candidates.end());
     });
+}
+
+// Why determineVersions found the candidate unacceptable, in its own terms.
+std::wstring JVMSelector::rejectionOf(const JVMCandidate& candidate) const {
+    const std::wstring& version = candidate.getVersion();
+    if (!isAtLeastMinVersion(m_properties, version))
+        return L"below the minimum version " + m_properties.getMinJavaVersion();
+    if (!isAtMostMaxVersion(m_properties, version))
+        return L"above the maximum version " + m_properties.getMaxJavaVersion();
+    const std::wstring& bundle = m_properties.getCustomJavaBundle();
+    if (isJavaBundleRequired(m_properties) && bundle != L"require_" + candidate.getJavaBundle())
+        return L"not the required bundle (" + bundle.substr(8) + L")";
+    return L"not the required VM type (" + m_properties.getCustomBinJvmDir().substr(8) + L")";
 }
 
 // The rank appended first decides between equal versions. The bundle goes first when

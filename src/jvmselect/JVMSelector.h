@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "jvmselect/JVMCandidate.h"
+#include "jvmselect/SelectionTrace.h"
 
 class Properties;
 
@@ -11,10 +12,11 @@ class Properties;
 // registered JVM by version bounds and JRE/SDK and client/server preferences.
 class JVMSelector {
 public:
-    explicit JVMSelector(Properties& properties) : m_properties(properties) {}
+    explicit JVMSelector(Properties& properties, SelectionTrace* trace = nullptr)
+        : m_properties(properties), m_trace(trace) {}
 
-    // Returns the chosen candidate, which lives until the process ends, or ends the
-    // process through the failure dialog.
+    // Returns the chosen candidate, which lives until the process ends; a failure is
+    // thrown as a ReportedFailure. With a trace, every JVM met is recorded in it.
     const JVMCandidate* locateMostAppropriateJvm();
 
     // The steps, in the order the selection runs them; public so that each can be
@@ -29,6 +31,8 @@ public:
 
 private:
     bool isBundleRankFirst() const;
+    std::wstring rejectionOf(const JVMCandidate& candidate) const;
 
     Properties& m_properties;
+    SelectionTrace* m_trace;  // filled when given
 };

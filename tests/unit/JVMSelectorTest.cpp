@@ -358,3 +358,34 @@ TEST(JVMSelectorFailure, RegisteredJvmsThatCannotBeChosen) {
     }
 }
 #endif
+
+TEST(JVMSelector, ATraceSaysWhyEachJvmWasLeftOutAndKeepsTheChoice) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    registerAll(registration, {{L"sdk", L"1.6.0_21", clientOnly},
+                               {L"jre", L"1.8.0_202", serverOnly},
+                               {L"jre", L"1.7.0", {}},
+                               {L"jre", L"1.5.0", clientOnly}});
+    struct Case {
+        Settings settings;
+        std::vector<std::wstring> rejections;  // in the order met; empty for acceptable ones
+    } cases[] = {
+        {{L"", L"", L"1.6"}, {L"no client or server VM library in ", L"below the minimum version 1.6", L"", L""}},
+        {{L"", L"", L"", L"1.7"}, {L"no client or server VM library in ", L"above the maximum version 1.7", L"", L""}},
+        {{L"jre", L"client"},
+         {L"no client or server VM library in ", L"not the required bundle (jre)", L"not the required VM type (client)",
+          L""}},
+    };
+    for (const Case& c : cases) {
+        Properties properties;
+        apply(properties, c.settings);
+        SelectionTrace trace;
+        const JVMCandidate* chosen = JVMSelector(properties, &trace).locateMostAppropriateJvm();
+        const JVMCandidate* untraced = JVMSelector(properties).locateMostAppropriateJvm();
+        EXPECT_EQ(chosen->toString(), untraced->toString());
+        ASSERT_EQ(trace.considered.size(), c.rejections.size());
+        for (size_t i = 0; i < c.rejections.size(); ++i)
+            EXPECT_EQ(trace.considered[i].rejection.substr(0, c.rejections[i].size()), c.rejections[i]) << i;
+        EXPECT_FALSE(trace.considered[0].candidate.getFoundAt().empty());
+    }
+}
