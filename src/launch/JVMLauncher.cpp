@@ -23,30 +23,41 @@ bool describePendingException(JNIEnv* env) {
     return true;
 }
 
-// Without a main class there is nothing to run: say so before anything is loaded.
-void requireMainClass(const Properties& properties) {
+}  // namespace
+
+void prepareLaunch(Properties& properties) {
+    resolveFoldersForWorkingDir(properties);
+    prepareClassPathAndLibraryPath(properties);
+}
+
+void requireLaunchable(const Properties& properties) {
+    if (!properties.getChosenJvm()) throw FailureMessage(L"No JVM was chosen.");
+    // Without a main class there is nothing to run: say so before anything is loaded.
     if (properties.getMainClass().empty())
         throw FailureMessage(L"No main class is configured: add tovir.main.class to " +
                              configurationFileName(properties.getFullPathAndNameOfExe()));
 }
 
-}  // namespace
+const std::vector<std::wstring>& finishOptions(Properties& properties) {
+    addHeapSizeOptions(properties);
+    addClassPathAndLibraryPathOptions(properties);
+    addClosingOptions(properties);
+    return properties.getJavaSystemProperties();
+}
 
 JVMLauncher::JVMLauncher(Properties& properties, FailureReporter reportAndExit)
     : m_properties(properties), m_reportAndExit(reportAndExit) {}
 
 JVMLauncher::~JVMLauncher() = default;
 
-void JVMLauncher::launch() {
+void JVMLauncher::launch(Until until) {
     guardedReporting(L"Error while launching program with JVM.", [&] {
         // 1. Debug records; they show the class path and library path made of the
         // configured folders.
-        resolveFoldersForWorkingDir(m_properties);
-        prepareClassPathAndLibraryPath(m_properties);
+        prepareLaunch(m_properties);
         writeDebugRecords(m_properties);
+        requireLaunchable(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
-        if (!jvm) throw FailureMessage(L"No JVM was chosen.");
-        requireMainClass(m_properties);
 
         // 2. Placeholder window, and 3. splash screen.
         if (m_properties.isMemoryCheckLimits()) m_placeholderWindow.create();
@@ -55,10 +66,8 @@ void JVMLauncher::launch() {
         // 4. The JVM library.
         m_jvmLibrary = std::make_unique<platform::JVMLibrary>(jvm->getJvmPath());
 
-        // 5. Heap sizing sees the address space with the library in place.
-        addHeapSizeOptions(m_properties);
-
-        // 6. and 7. The VM, in the working folder it is to have.
+        // 5. to 7. The VM, in the working folder it is to have. Heap sizing sees the
+        // address space with the library in place.
         JavaVMInitArgs args{};
         setupJvmInitArgs(args);
         enterWorkingDir(m_properties);
@@ -69,6 +78,12 @@ void JVMLauncher::launch() {
         jclass mainClass = findMainClass(env, mainClassName);
         jmethodID mainMethod = findMainMethod(env, mainClass, mainClassName);
         jobjectArray arguments = makeMainArguments(env, mainClassName);
+        if (until == Until::mainFound) {
+            m_javaVM->DestroyJavaVM();
+            m_javaVM = nullptr;
+            m_jvmLibrary.reset();
+            return;
+        }
 
         // 11. Console-control handler. It takes its own copy of the name now: event
         // threads must not read the settings while this thread may use them.
@@ -102,9 +117,7 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         args.nOptions = 0;
         args.options = nullptr;
         args.ignoreUnrecognized = JNI_FALSE;
-        addClassPathAndLibraryPathOptions(m_properties);
-        addClosingOptions(m_properties);
-        m_vmOptions.assign(m_properties.getJavaSystemProperties());
+        m_vmOptions.assign(finishOptions(m_properties));
         // The hooks come last, so that the user's options keep their places.
         for (const JavaVMOption& hook : VmCreationWatch::hookOptions()) m_vmOptions.append(hook);
         args.nOptions = m_vmOptions.count();

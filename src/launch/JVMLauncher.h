@@ -2,12 +2,22 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "launch/JVMOptions.h"
 #include "launch/PlaceholderWindow.h"
 #include "launch/VmCreationWatch.h"
 
 class Properties;
+
+// The steps of a launch that need no JVM, for the launcher and for a check of it, in the
+// order the launch runs them: the paths made absolute where the working folder asks it
+// and the class-path texts made; whether there is a JVM and a main class to run; then,
+// once the library is loaded, the options in the order they reach the VM.
+void prepareLaunch(Properties& properties);
+void requireLaunchable(const Properties& properties);
+const std::vector<std::wstring>& finishOptions(Properties& properties);
 namespace platform {
 class JVMLibrary;
 }
@@ -27,8 +37,13 @@ public:
     JVMLauncher(const JVMLauncher&) = delete;
     JVMLauncher& operator=(const JVMLauncher&) = delete;
 
-    // Returns only after main has returned and the VM has been destroyed.
-    void launch();
+    enum class Until {
+        mainReturns,  // the launch itself
+        mainFound,    // a check: the VM is destroyed once main is found, without calling it
+    };
+
+    // Returns only after main has returned (or was found) and the VM has been destroyed.
+    void launch(Until until = Until::mainReturns);
 
     // The created VM; null until JNI_CreateJavaVM has succeeded and once it is destroyed.
     JavaVM* getJavaVM() const { return m_javaVM; }

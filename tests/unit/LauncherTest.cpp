@@ -258,3 +258,20 @@ TEST_F(Launcher, NoMainClassFailsWithTheConfigurationFileBeforeTheLibraryIsLoade
         EXPECT_TRUE(transcript().empty());
     }
 }
+
+namespace {
+
+TEST_F(Launcher, ACheckFindsMainWithoutCallingItAndDestroysTheVm) {
+    JVMLauncher launcher(m_properties, reportOnStandardError);
+    launcher.launch(JVMLauncher::Until::mainFound);
+    const std::vector<std::string> lines = transcript();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "GetStaticMethodID " + hex("com/example/App.main([Ljava/lang/String;)V")),
+              lines.end());
+    EXPECT_EQ(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("CallStaticVoidMethod", 0) == 0; }),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DestroyJavaVM"), lines.end());
+    EXPECT_EQ(launcher.getJavaVM(), nullptr);
+}
+
+}  // namespace
