@@ -76,6 +76,12 @@ bool applyPropertyKey(Properties& properties, PropertyFileEntry& entry, const st
     return false;
 }
 
+std::vector<std::wstring> propertyKeyNames() {
+    std::vector<std::wstring> names;
+    for (const PropertyKey& key : keys) names.emplace_back(key.name);
+    return names;
+}
+
 // Configured arguments follow the command-line ones, placed by their line, so they keep
 // file order whatever pass applies them; lines without one leave empty gaps.
 void Properties::addMainArgument(const PropertyFileEntry& entry) {

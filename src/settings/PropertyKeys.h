@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class Properties;
 class PropertyFileEntry;
@@ -8,3 +9,6 @@ class PropertyFileEntry;
 // trimmed value; false, and nothing changed, when no key matches.
 bool applyPropertyKey(Properties& properties, PropertyFileEntry& entry, const std::wstring& name,
                       const std::wstring& value);
+
+// The launcher's key names, in table order.
+std::vector<std::wstring> propertyKeyNames();
