@@ -1,17 +1,22 @@
 // The launcher's own work before JNI_CreateJavaVM, at growing sizes: reading and applying
 // a .lap, choosing among the JVM folders of the registry view, and turning a jars folder
-// into the class-path option with the narrow option array.
+// into the class-path option with the narrow option array; and resolving a line of many
+// variable references.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "config/PropertyValueVariables.h"
 #include "jvmselect/JVMCandidate.h"
 #include "jvmselect/JVMSelector.h"
-#include "launch/JvmOptions.h"
+#include "launch/ClassPath.h"
+#include "launch/HeapSize.h"
+#include "launch/JVMOptions.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
+#include "startup/Startup.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +36,10 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 // The options step of launch, as it runs between loading the library and creating the VM.
-void prepareOptions(Properties& properties, JvmOptions& options) {
-    properties.addHeapSizeOptions();
-    properties.addClassPathAndLibraryPathOptions();
+void prepareOptions(Properties& properties, JVMOptions& options) {
+    prepareClassPathAndLibraryPath(properties);
+    addHeapSizeOptions(properties);
+    addClassPathAndLibraryPathOptions(properties);
     options.assign(properties.getJavaSystemProperties());
 }
 
@@ -55,8 +61,8 @@ void LapLines(benchmark::State& state) {
     for (auto _ : state) {
         Properties properties;
         properties.setFullPathAndNameOfExe(exe);
-        properties.load();
-        JvmOptions options;
+        loadConfiguration(properties);
+        JVMOptions options;
         prepareOptions(properties, options);
         benchmark::DoNotOptimize(options.data());
     }
@@ -94,7 +100,7 @@ void JarsFolder(benchmark::State& state) {
     for (auto _ : state) {
         Properties properties;
         properties.addClasspathJarsDir(dir.wstring());
-        JvmOptions options;
+        JVMOptions options;
         prepareOptions(properties, options);
         benchmark::DoNotOptimize(options.data());
     }
@@ -102,6 +108,21 @@ void JarsFolder(benchmark::State& state) {
     fs::remove_all(dir.parent_path());
 }
 BENCHMARK(JarsFolder)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// One line with n variable references, resolved: the time must grow with n, not n².
+void VariableReferences(benchmark::State& state) {
+    Properties properties;
+    properties.setFullPathAndNameOfExe(L"/opt/app/bin/app");
+    std::wstring line = L"-Dpath=";
+    for (long i = 0; i < state.range(0); ++i) line += L"${SELF_HOME}:";
+    const PropertyValueVariables variables(properties);
+    for (auto _ : state) {
+        std::wstring text = line;
+        benchmark::DoNotOptimize(variables.resolveVariables(text).data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(VariableReferences)->Arg(100000)->Arg(200000)->Arg(400000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,8 +6,6 @@
 
 #include "StandIn.h"
 #include "config/PropertiesFile.h"
-#include "config/PropertyValueVariables.h"
-#include "jvmselect/JVMCandidate.h"
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
@@ -24,15 +22,14 @@ void applyFile(const std::string& content) {
     PropertiesFile::EntryList entries;
     PropertiesFile::readEntries(content, entries);
     PropertiesFile file(properties);
-    PropertyValueVariables variables(properties);
-    file.applyPassesBeforeSelection(entries, variables);
-    JVMCandidate chosen;
-    chosen.setJavaHomePath(L"/fuzz/java");
-    properties.setChosenJvm(&chosen);
-    file.applyPassesAfterSelection(entries, variables);
+    file.applyPassesBeforeSelection(entries);
+    file.applyPassesAfterSelection(entries, L"/fuzz/java");
 
-    const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString());
-    if (record.empty() || record.back() != '\n') std::abort();
+    for (TextEncoding encoding : {TextEncoding::bytes, TextEncoding::utf8}) {
+        // One record, one line, whatever the values hold.
+        const std::string record = debugRecordBytes(L"The properties chosen: " + properties.toString(), encoding);
+        if (record.find('\n') != record.size() - 1 || record.find('\r') != std::string::npos) std::abort();
+    }
 }
 
 // A file without carriage returns must read the same with CR LF line ends.

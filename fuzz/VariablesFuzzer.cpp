@@ -5,7 +5,6 @@
 
 #include "StandIn.h"
 #include "config/PropertyValueVariables.h"
-#include "jvmselect/JVMCandidate.h"
 #include "settings/Properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -14,15 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Properties properties;
         properties.setFullPathAndNameOfExe(L"/fuzz/app/bin/app");
         properties.setCallerDir(L"/fuzz/caller");
-        JVMCandidate chosen;
-        chosen.setJavaHomePath(L"/fuzz/java");
-        properties.setChosenJvm(&chosen);
 
         const bool variables = PropertyValueVariables::containsVariables(text);
         const bool late = PropertyValueVariables::containsLateVariables(text);
         if (late && !variables) std::abort();
         std::wstring resolved = text;
-        PropertyValueVariables(properties).resolveVariables(resolved);
+        PropertyValueVariables resolver(properties);
+        resolver.setFoundJavaHome(L"/fuzz/java");
+        resolver.resolveVariables(resolved);
         if (!variables && resolved != text) std::abort();
     } catch (const ReportedFailure&) {
     }

@@ -1,6 +1,6 @@
 #include "check/CheckArguments.h"
 
-#include "check/Utf8.h"
+#include "common/Text.h"
 
 CheckCommand parseCheckArguments(const std::vector<std::wstring>& arguments) {
     CheckCommand command;

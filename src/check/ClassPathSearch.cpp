@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "check/Utf8.h"
+#include "common/Text.h"
 #include "check/ZipDirectory.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/platform.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,34 +1,39 @@
 #include "check/JsonWriter.h"
 
-#include "check/Utf8.h"
+#include <cstdint>
+
+#include "common/Text.h"
 
 namespace {
 
-void appendEscaped(std::string& out, char32_t c) {
-    switch (c) {
-    case U'"': out += "\\\""; return;
-    case U'\\': out += "\\\\"; return;
-    case U'\b': out += "\\b"; return;
-    case U'\f': out += "\\f"; return;
-    case U'\n': out += "\\n"; return;
-    case U'\r': out += "\\r"; return;
-    case U'\t': out += "\\t"; return;
-    default: break;
-    }
-    if (c < 0x20) {
-        const char hex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
-        return;
-    }
-    appendUtf8(out, c);
-}
-
+// Escapes in the wide text first, so that one conversion makes the UTF-8.
 void appendQuoted(std::string& out, const std::wstring& text) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) appendEscaped(out, nextCodePoint(text, i));
-    out += '"';
+    std::wstring escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += L'"';
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'"': escaped += L"\\\""; continue;
+        case L'\\': escaped += L"\\\\"; continue;
+        case L'\b': escaped += L"\\b"; continue;
+        case L'\f': escaped += L"\\f"; continue;
+        case L'\n': escaped += L"\\n"; continue;
+        case L'\r': escaped += L"\\r"; continue;
+        case L'\t': escaped += L"\\t"; continue;
+        default: break;
+        }
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code < 0x20) {
+            const wchar_t hex[] = L"0123456789abcdef";
+            escaped += L"\\u00";
+            escaped += hex[code >> 4];
+            escaped += hex[code & 0xF];
+        } else {
+            escaped += c;
+        }
+    }
+    escaped += L'"';
+    out += encodeUtf8(escaped);
 }
 
 }  // namespace

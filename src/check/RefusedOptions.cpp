@@ -2,7 +2,7 @@
 
 #include "check/ClassPathSearch.h"
 #include "common/Text.h"
-#include "platform/platform.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "check/ReportText.h"
 
-#include "check/Utf8.h"
+#include "common/Text.h"
 
 namespace {
 

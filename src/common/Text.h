@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Blanks are space, tab and line feed; carriage return is deliberately not one.
@@ -17,3 +18,25 @@ std::wstring& toLowerAscii(std::wstring& text);
 std::wstring toUpperAscii(std::wstring text);
 
 bool startsWith(const std::wstring& text, const std::wstring& prefix);
+
+// The text with every control character but tab as "?": a line feed or carriage return
+// inside a value would split a line-based record, a NUL would hide the rest of it.
+std::wstring withoutControlCharacters(std::wstring text);
+
+// How bytes of a text file become characters.
+enum class TextEncoding {
+    bytes,  // one byte per character (ISO 8859-1)
+    utf8,   // UTF-8; a byte that starts no valid sequence is read as one character
+};
+
+// The characters of bytes in the encoding. In UTF-8, each valid sequence is one
+// character (a surrogate pair where wchar_t has 16 bits) and every other byte is read
+// as the character of the same value, so no file becomes unreadable.
+std::wstring decodeText(const char* bytes, std::size_t size, TextEncoding encoding);
+
+// UTF-8 of the characters; a lone surrogate becomes U+FFFD.
+std::string encodeUtf8(const std::wstring& text);
+
+// Modified UTF-8, as JNI's FindClass takes names: UTF-16 units encoded one by one (a
+// pair as two three-byte sequences) and U+0000 as two bytes.
+std::string toModifiedUtf8(const std::u16string& text);

@@ -1,24 +1,25 @@
 #include "config/PropertiesFile.h"
 
+#include <algorithm>
+
 #include "common/Guard.h"
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertyValueVariables.h"
+#include "platform/Encodings.h"
+#include "platform/platform.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
 
 namespace {
 
 // Windows text mode reads CR LF as LF; doing it here gives both systems the same entries.
-std::wstring physicalLine(const std::string& content, size_t begin, size_t end) {
-    std::wstring line;
-    line.reserve(end - begin);
-    for (size_t i = begin; i < end; ++i) {
-        if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') continue;
-        line += static_cast<wchar_t>(static_cast<unsigned char>(content[i]));  // ISO 8859-1
-    }
-    return line;
+std::wstring physicalLine(const std::string& content, size_t begin, size_t end, TextEncoding encoding) {
+    if (end > begin && end < content.size() && content[end - 1] == '\r') --end;
+    return decodeText(content.data() + begin, end - begin, encoding);
 }
+
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // Reads the logical lines: blank and comment lines are skipped but counted, and a final
 // "^" joins a line to the next non-blank, non-comment one.
@@ -60,29 +61,52 @@ private:
 
 }  // namespace
 
-const std::wstring& PropertiesFile::getConfigurationFileName() {
-    return guarded(L"Error getting configuration file name.", [&]() -> const std::wstring& {
-        const std::wstring& exe = m_properties.getFullPathAndNameOfExe();
-        size_t dot = exe.rfind(L'.');
-        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exe.substr(dot)) == L".EXE")
-            m_configurationFileName = exe.substr(0, dot) + L".lap";
-        else
-            m_configurationFileName = exe + L".lap";
-        return m_configurationFileName;
+std::wstring PropertiesFile::getConfigurationFileName(const std::wstring& exePath) {
+    return guarded(L"Error getting configuration file name.", [&] {
+        size_t dot = exePath.rfind(L'.');
+        if (dot != std::wstring::npos && dot > 0 && toUpperAscii(exePath.substr(dot)) == L".EXE")
+            return exePath.substr(0, dot) + L".lap";
+        return exePath + L".lap";
     });
 }
 
-void PropertiesFile::readEntries(const std::string& content, EntryList& entries) {
+PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& fileName) {
+    std::string content;
+    switch (platform::readConfigurationFile(fileName, content)) {
+    case platform::FileRead::cannotOpen:
+        throw FailureMessage(L"Could not open file " + fileName);
+    case platform::FileRead::readError:
+        throw FailureMessage(L"Error loading properties from configuration file.");
+    case platform::FileRead::done:
+        break;
+    }
+    // A NUL would silently cut a value short (a.B<NUL>junk runs a.B): refuse the file.
+    const size_t nul = content.find('\0');
+    if (nul != std::string::npos) {
+        const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        throw FailureMessage(L"The configuration file " + fileName + L" has a NUL byte on line " +
+                             std::to_wstring(line) + L".");
+    }
+    EntryList entries;
+    readEntries(content, entries);
+    return entries;
+}
+
+TextEncoding PropertiesFile::readEntries(const std::string& content, EntryList& entries) {
+    // A byte-order mark says UTF-8 and is not part of the first line.
+    const bool marked = content.compare(0, 3, byteOrderMark) == 0;
+    const TextEncoding encoding = marked ? TextEncoding::utf8 : platform::configurationEncoding;
     // Lines are read whole, however long: cutting one would corrupt its entry.
     LogicalLines lines(entries);
-    size_t begin = 0;
+    size_t begin = marked ? 3 : 0;
     while (begin < content.size()) {
         size_t end = content.find('\n', begin);
         if (end == std::string::npos) end = content.size();
-        lines.add(physicalLine(content, begin, end));
+        lines.add(physicalLine(content, begin, end, encoding));
         begin = end + 1;
     }
     lines.finish();
+    return encoding;
 }
 
 bool PropertiesFile::isComment(const std::wstring& text) {
@@ -103,66 +127,39 @@ std::wstring PropertiesFile::parsePropertyValue(const std::wstring& line) {
     });
 }
 
-void PropertiesFile::classifyEntries(const EntryList& entries, const PropertyValueVariables& variables) {
-    m_entryPasses.clear();
-    for (const PropertyFileEntry& entry : entries) {
-        const std::wstring& text = entry.getLine();
-        const int first = PropertiesCustom::isCustom(text) ? 1 : 3;
-        if (!variables.containsVariables(text))
-            m_entryPasses.push_back(first);
-        else if (!variables.containsLateVariables(text))
-            m_entryPasses.push_back(first + 1);
-        else
-            m_entryPasses.push_back(first == 1 ? 5 : 6);
-    }
+PropertiesFile::Pass PropertiesFile::passOf(const std::wstring& text) {
+    const bool custom = PropertiesCustom::isCustom(text);
+    if (!PropertyValueVariables::containsVariables(text)) return custom ? Pass::custom : Pass::other;
+    if (!PropertyValueVariables::containsLateVariables(text))
+        return custom ? Pass::customWithVariables : Pass::otherWithVariables;
+    return custom ? Pass::customWithLateVariables : Pass::otherWithLateVariables;
 }
 
-void PropertiesFile::processPass(EntryList& entries, int pass) {
+void PropertiesFile::classifyEntries(const EntryList& entries) {
+    m_entryPasses.clear();
+    for (const PropertyFileEntry& entry : entries) m_entryPasses.push_back(passOf(entry.getLine()));
+}
+
+void PropertiesFile::processPass(EntryList& entries, Pass pass) {
     for (size_t i = 0; i < entries.size() && i < m_entryPasses.size(); ++i)
         if (m_entryPasses[i] == pass) processProperty(entries[i]);
 }
 
-void PropertiesFile::processCustomProperties(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 1);
+void PropertiesFile::applyPassesBeforeSelection(EntryList& entries) {
+    classifyEntries(entries);
+    for (Pass pass : {Pass::custom, Pass::customWithVariables, Pass::other, Pass::otherWithVariables})
+        processPass(entries, pass);
 }
 
-void PropertiesFile::processCustomPropertiesWithVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 2);
-}
-
-void PropertiesFile::processOtherProperties(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 3);
-}
-
-void PropertiesFile::processOtherPropertiesWithVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 4);
-}
-
-void PropertiesFile::processCustomPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 5);
-}
-
-void PropertiesFile::processOtherPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables&) {
-    processPass(entries, 6);
-}
-
-void PropertiesFile::applyPassesBeforeSelection(EntryList& entries, PropertyValueVariables& variables) {
-    classifyEntries(entries, variables);
-    processCustomProperties(entries, variables);
-    processCustomPropertiesWithVariables(entries, variables);
-    processOtherProperties(entries, variables);
-    processOtherPropertiesWithVariables(entries, variables);
-}
-
-void PropertiesFile::applyPassesAfterSelection(EntryList& entries, PropertyValueVariables& variables) {
-    processCustomPropertiesWithLateVariables(entries, variables);
-    processOtherPropertiesWithLateVariables(entries, variables);
+void PropertiesFile::applyPassesAfterSelection(EntryList& entries, const std::wstring& foundJavaHome) {
+    m_variables.setFoundJavaHome(foundJavaHome);
+    for (Pass pass : {Pass::customWithLateVariables, Pass::otherWithLateVariables}) processPass(entries, pass);
 }
 
 void PropertiesFile::processProperty(PropertyFileEntry& entry) {
-    guarded(L"Error processing property.", [&] {
-        PropertyValueVariables variables(m_properties);
-        const std::wstring& line = variables.resolveVariables(entry.getLine());
+    // Reporting: a key that cannot use its value says so itself.
+    guardedReporting(L"Error processing property.", [&] {
+        const std::wstring& line = m_variables.resolveVariables(entry.getLine());
         std::wstring name = parsePropertyName(line);
         std::wstring value = parsePropertyValue(line);
         trim(name);
@@ -171,6 +168,6 @@ void PropertiesFile::processProperty(PropertyFileEntry& entry) {
             m_properties.addJavaSystemProperty(line);
             return;
         }
-        applyPropertyKey(m_properties, entry, name, value);
+        applyPropertyKey(m_properties, entry.getLineNumber(), name, value);
     });
 }

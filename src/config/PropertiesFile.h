@@ -2,56 +2,66 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "config/PropertyFileEntry.h"
+#include "config/PropertyValueVariables.h"
 
 class Properties;
-class PropertyValueVariables;
 
-// Reads <executable>.lap into entries and applies them to the settings in six passes
-// around the JVM selection.
+// One load of <executable>.lap: its entries are applied to the settings in six passes,
+// four before the JVM selection and two after it. One variables resolver serves the
+// whole load.
 class PropertiesFile {
 public:
     using EntryList = std::vector<PropertyFileEntry>;
 
-    explicit PropertiesFile(Properties& properties) : m_properties(properties) {}
+    // The passes in the order they run. An entry's pass is fixed by its text as read.
+    enum class Pass {
+        custom,
+        customWithVariables,
+        other,
+        otherWithVariables,
+        customWithLateVariables,
+        otherWithLateVariables,
+    };
+
+    explicit PropertiesFile(Properties& properties) : m_properties(properties), m_variables(properties) {}
     virtual ~PropertiesFile() = default;
 
     // The executable's path with a final ".exe" (any case) replaced by ".lap", or with
     // ".lap" appended.
-    const std::wstring& getConfigurationFileName();
+    static std::wstring getConfigurationFileName(const std::wstring& exePath);
 
-    // Reads, applies passes 1-4, chooses the JVM, applies passes 5-6.
-    void loadPropertiesFromFile();
+    // The entries of the file; "Could not open file <name>" when it cannot be opened,
+    // and a failure naming the line when the file holds a NUL byte.
+    static EntryList readConfiguration(const std::wstring& fileName);
 
-    // Appends one entry per logical line of the file's bytes (read as ISO 8859-1, CR LF
-    // read as LF as Windows text mode does).
-    static void readEntries(const std::string& content, EntryList& entries);
+    // Appends one entry per logical line of the file's bytes, CR LF read as LF as
+    // Windows text mode does, and returns how the bytes were read: as UTF-8 after a
+    // UTF-8 byte-order mark (which is dropped), otherwise as this system reads text.
+    static TextEncoding readEntries(const std::string& content, EntryList& entries);
 
     static bool isComment(const std::wstring& text);
     static std::wstring parsePropertyName(const std::wstring& line);
     static std::wstring parsePropertyValue(const std::wstring& line);
+    static Pass passOf(const std::wstring& text);
 
-    // Passes 1-4 (before the selection) and 5-6 (after it). Each entry's pass is fixed
-    // by its text as read, before the first pass resolves anything: a value that brings
-    // in a new reference must not make its entry apply a second time.
-    void applyPassesBeforeSelection(EntryList& entries, PropertyValueVariables& variables);
-    void applyPassesAfterSelection(EntryList& entries, PropertyValueVariables& variables);
+    // Passes 1-4 (before the selection) and 5-6 (after it, with the chosen JVM's home).
+    // Each entry's pass is fixed by its text as read, before the first pass resolves
+    // anything: a value that brings in a new reference must not make its entry apply a
+    // second time.
+    void applyPassesBeforeSelection(EntryList& entries);
+    void applyPassesAfterSelection(EntryList& entries, const std::wstring& foundJavaHome);
 
     // Resolves the entry's variables in place, then adds it as a JVM option or sets the
     // key it names; anything else is ignored.
     void processProperty(PropertyFileEntry& entry);
 
 private:
-    void classifyEntries(const EntryList& entries, const PropertyValueVariables& variables);
-    void processPass(EntryList& entries, int pass);
-    void processCustomProperties(EntryList& entries, PropertyValueVariables& variables);
-    void processCustomPropertiesWithVariables(EntryList& entries, PropertyValueVariables& variables);
-    void processOtherProperties(EntryList& entries, PropertyValueVariables& variables);
-    void processOtherPropertiesWithVariables(EntryList& entries, PropertyValueVariables& variables);
-    void processCustomPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables& variables);
-    void processOtherPropertiesWithLateVariables(EntryList& entries, PropertyValueVariables& variables);
+    void classifyEntries(const EntryList& entries);
+    void processPass(EntryList& entries, Pass pass);
 
-    std::wstring m_configurationFileName;
     Properties& m_properties;
-    std::vector<int> m_entryPasses;  // the pass (1-6) of each entry, by list position
+    PropertyValueVariables m_variables;
+    std::vector<Pass> m_entryPasses;  // the pass of each entry, by list position
 };

@@ -19,11 +19,8 @@ public:
     std::wstring& getLine() { return m_line; }
     const std::wstring& getLine() const { return m_line; }
     void setLine(const std::wstring& line) { m_line = line; }
-    const std::wstring& getMainArgument() const { return m_mainArgument; }
-    void setMainArgument(const std::wstring& argument) { m_mainArgument = argument; }
 
 private:
     std::int32_t m_lineNumber = 0;
     std::wstring m_line;
-    std::wstring m_mainArgument;
 };

@@ -2,7 +2,6 @@
 
 #include "common/Guard.h"
 #include "common/Text.h"
-#include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -18,17 +17,24 @@ constexpr wchar_t foundJavaHome[] = L"FOUND_JAVA_HOME";
 
 std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text) const {
     return guarded(L"Error resolving property variables.", [&]() -> std::wstring& {
+        // One pass that builds the result: replacing in place would move the rest of a
+        // long line once per reference.
+        std::wstring result;
         size_t position = 0;
         for (;;) {
             size_t begin = text.find(opener, position);
             if (begin == std::wstring::npos) break;
             size_t end = text.find(closer, begin);
             if (end == std::wstring::npos) break;
+            if (result.empty()) result.reserve(text.size());
+            result.append(text, position, begin - position);
             std::wstring reference = text.substr(begin, end - begin);
-            std::wstring value = getVariableValue(trim(reference));
-            text.replace(begin, end - begin + 1, value);
-            position = begin + value.size();
+            result += getVariableValue(trim(reference));
+            position = end + 1;
         }
+        if (position == 0) return text;  // no reference: nothing changes
+        result.append(text, position, std::wstring::npos);
+        text = std::move(result);
         return text;
     });
 }
@@ -56,11 +62,8 @@ bool PropertyValueVariables::containsLateVariables(const std::wstring& text) {
 std::wstring PropertyValueVariables::getVariableValue(const std::wstring& reference) const {
     return guarded(L"Error getting value from property variable.", [&] {
         const std::wstring name = reference.substr(openerLength);
-        if (name == foundJavaHome) {
-            // Late entries are applied after the selection, so a JVM is chosen by then.
-            const JVMCandidate* chosen = m_properties.getChosenJvm();
-            return chosen ? chosen->getJavaHomePath() : std::wstring();
-        }
+        // Late entries are applied after the selection, so the home is known by then.
+        if (name == foundJavaHome) return m_foundJavaHome;
         if (startsWith(name, L"env.")) return platform::environmentVariable(name.substr(4));
         if (name == L"SELF_HOME") return m_properties.getSelfHomePath();
         if (name == L"FOUND_EXE_FOLDER") return exeFolder();

@@ -23,8 +23,12 @@ public:
     // The value of one reference: text that begins with "${" and stops before its "}".
     std::wstring getVariableValue(const std::wstring& reference) const;
 
+    // The chosen JVM's home, known once the selection has run; empty before.
+    void setFoundJavaHome(const std::wstring& home) { m_foundJavaHome = home; }
+
 private:
     std::wstring exeFolder() const;
 
     const Properties& m_properties;
+    std::wstring m_foundJavaHome;
 };

@@ -4,7 +4,9 @@
 #include <deque>
 
 #include "common/Guard.h"
-#include "jvmselect/WindowsRegistry.h"
+#include "common/KeptForProcess.h"
+#include "jvmselect/InstalledJVMs.h"
+#include "jvmselect/SelectionPredicates.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -14,9 +16,9 @@ namespace {
 // ends, and exit handlers may run while JVM threads still do. The deque keeps each one
 // at its address.
 const JVMCandidate* keepUntilExit(const JVMCandidate& candidate) {
-    static std::deque<JVMCandidate>* kept = new std::deque<JVMCandidate>();
-    kept->push_back(candidate);
-    return &kept->back();
+    static std::deque<JVMCandidate>& kept = keptForProcess<std::deque<JVMCandidate>>();
+    kept.push_back(candidate);
+    return &kept.back();
 }
 
 // The first candidate whose comparable version is strictly the greatest.
@@ -88,7 +90,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJavaHomePath() {
 std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std::wstring& javaHome,
                                                                       const std::wstring& type) {
     return guarded(L"Error while getting the JVM from the Java home path and JVM type.", [&] {
-        for (const platform::JvmLibraryLocation& location : platform::customHomeJvmLibraryLocations(javaHome, type)) {
+        for (const platform::JVMLibraryLocation& location : platform::customHomeJvmLibraryLocations(javaHome, type)) {
             if (!platform::pathExists(location.library)) continue;
             JVMCandidate candidate;
             candidate.setJvmPath(location.library);
@@ -101,9 +103,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
 
 void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
     guarded(L"Error while locating JVMs.", [&] {
-        WindowsRegistry registry(m_properties);
-        registry.addJdkCandidates(candidates);
-        registry.addJreCandidates(candidates);
+        addClassicCandidates(candidates);
     });
 }
 
@@ -137,7 +137,7 @@ void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
         const std::wstring& binJvmDir = m_properties.getCustomBinJvmDir();
         for (JVMCandidate& candidate : candidates) {
             const std::wstring& version = candidate.getVersion();
-            if (!m_properties.isAtLeastMinVersion(version) || !m_properties.isAtMostMaxVersion(version))
+            if (!isAtLeastMinVersion(m_properties, version) || !isAtMostMaxVersion(m_properties, version))
                 candidate.setAcceptable(false);
             candidate.setComparableVersion(JVMCandidate::comparableVersionFromRegular(version));
             if (bundleFirst) {
@@ -164,6 +164,6 @@ void JVMSelector::removeUnacceptableJvms(std::vector<JVMCandidate>& candidates) 
 // JVM type is not required; the JVM type goes first otherwise.
 bool JVMSelector::isBundleRankFirst() const {
     const bool neitherSet = m_properties.getCustomJavaBundle().empty() && m_properties.getCustomBinJvmDir().empty();
-    return neitherSet || m_properties.isJavaBundleRequired() ||
-           (m_properties.isJavaBundlePreferred() && !m_properties.isBinJvmDirRequired());
+    return neitherSet || isJavaBundleRequired(m_properties) ||
+           (isJavaBundlePreferred(m_properties) && !isBinJvmDirRequired(m_properties));
 }

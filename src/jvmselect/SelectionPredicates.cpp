@@ -1,32 +1,38 @@
-// The settings questions that only JVM selection asks.
+#include "jvmselect/SelectionPredicates.h"
+
 #include "common/Guard.h"
 #include "jvmselect/JVMCandidate.h"
 #include "settings/Properties.h"
 
-bool Properties::isJavaBundlePreferred() const {
-    return m_customJavaBundle == L"prefer_jre" || m_customJavaBundle == L"prefer_sdk";
+bool isJavaBundlePreferred(const Properties& properties) {
+    const std::wstring& bundle = properties.getCustomJavaBundle();
+    return bundle == L"prefer_jre" || bundle == L"prefer_sdk";
 }
 
-bool Properties::isJavaBundleRequired() const {
-    return m_customJavaBundle == L"require_jre" || m_customJavaBundle == L"require_sdk";
+bool isJavaBundleRequired(const Properties& properties) {
+    const std::wstring& bundle = properties.getCustomJavaBundle();
+    return bundle == L"require_jre" || bundle == L"require_sdk";
 }
 
-bool Properties::isBinJvmDirRequired() const {
-    return m_customBinJvmDir == L"require_client" || m_customBinJvmDir == L"require_server";
+bool isBinJvmDirRequired(const Properties& properties) {
+    const std::wstring& type = properties.getCustomBinJvmDir();
+    return type == L"require_client" || type == L"require_server";
 }
 
-bool Properties::isAtLeastMinVersion(const std::wstring& version) const {
+bool isAtLeastMinVersion(const Properties& properties, const std::wstring& version) {
     return guarded(L"Error checking if version is greater than the min version.", [&] {
-        return m_minJavaVersion.empty() ||
+        const std::wstring& minimum = properties.getMinJavaVersion();
+        return minimum.empty() ||
                !JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(version),
-                                                      JVMCandidate::comparableVersionFromRegular(m_minJavaVersion));
+                                                      JVMCandidate::comparableVersionFromRegular(minimum));
     });
 }
 
-bool Properties::isAtMostMaxVersion(const std::wstring& version) const {
+bool isAtMostMaxVersion(const Properties& properties, const std::wstring& version) {
     return guarded(L"Error checking if version is less than the max version.", [&] {
-        return m_maxJavaVersion.empty() ||
-               !JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(m_maxJavaVersion),
+        const std::wstring& maximum = properties.getMaxJavaVersion();
+        return maximum.empty() ||
+               !JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(maximum),
                                                       JVMCandidate::comparableVersionFromRegular(version));
     });
 }

@@ -1,9 +1,14 @@
+#include "launch/ClassPath.h"
+
 #include "common/Guard.h"
 #include "common/Text.h"
+#include "platform/Paths.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
-void Properties::addClasspathJarsDir(const std::wstring& folder) {
+namespace {
+
+void addJarsOfFolder(std::wstring& classPath, const std::wstring& folder) {
     guarded(L"Error adding jars to classpath.", [&] {
         if (folder.empty()) return;  // no folder named: nothing to search
         std::wstring dir = folder;
@@ -11,47 +16,82 @@ void Properties::addClasspathJarsDir(const std::wstring& folder) {
         const std::vector<std::wstring> names = platform::findJarFiles(dir);
         // One allocation for the whole folder: a class path of thousands of jars is
         // large, and growing it step by step copies it again and again.
-        std::size_t length = m_jarsInClasspath.size();
+        std::size_t length = classPath.size();
         for (const std::wstring& name : names) length += 1 + dir.size() + name.size();
-        m_jarsInClasspath.reserve(length);
+        classPath.reserve(length);
         for (const std::wstring& name : names) {
-            m_jarsInClasspath += platform::listSeparator;
-            m_jarsInClasspath += dir;
-            m_jarsInClasspath += name;
+            classPath += platform::listSeparator;
+            classPath += platform::pathForVmOption(dir + name);
         }
     });
 }
 
-void Properties::addLibraryPathDir(const std::wstring& folder) {
-    guarded(L"Error adding directories to java.library.path.", [&] {
-        m_libraryPath += platform::listSeparator;
-        m_libraryPath += folder;
-    });
+}  // namespace
+
+std::wstring jarsInClasspath(const std::vector<std::wstring>& folders) {
+    std::wstring classPath;
+    for (const std::wstring& folder : folders) addJarsOfFolder(classPath, folder);
+    return classPath;
 }
 
-bool Properties::isClassPathOption(const std::wstring& text) {
+std::wstring libraryPathOf(const std::vector<std::wstring>& folders) {
+    std::wstring path;
+    for (const std::wstring& folder : folders) {
+        guarded(L"Error adding directories to java.library.path.", [&] {
+            path += platform::listSeparator;
+            path += platform::pathForVmOption(folder);
+        });
+    }
+    return path;
+}
+
+void prepareClassPathAndLibraryPath(Properties& properties) {
+    properties.setJarsInClasspath(jarsInClasspath(properties.getClasspathJarsDirs()));
+    properties.setLibraryPath(libraryPathOf(properties.getLibraryPathDirs()));
+}
+
+bool isClassPathOption(const std::wstring& text) {
     return startsWith(text, L"-Djava.class.path");
 }
 
-bool Properties::isLibraryPathOption(const std::wstring& text) {
+bool isLibraryPathOption(const std::wstring& text) {
     return startsWith(text, L"-Djava.library.path");
 }
 
-void Properties::addClassPathAndLibraryPathOptions() {
+namespace {
+
+// The texts begin with a separator, to follow a value. An empty element is the current
+// folder to the JVM: where nothing precedes them, the separator goes.
+void extendOption(std::wstring& option, const std::wstring& elements) {
+    if (!elements.empty() && !option.empty() && option.back() == L'=')
+        option.append(elements, 1, std::wstring::npos);
+    else
+        option += elements;
+}
+
+void addOption(Properties& properties, const wchar_t* name, const std::wstring& elements) {
+    std::wstring option = name;
+    extendOption(option, elements);
+    properties.addJavaSystemProperty(option);
+}
+
+}  // namespace
+
+void addClassPathAndLibraryPathOptions(Properties& properties) {
+    const std::wstring& jars = properties.getJarsInClasspath();
+    const std::wstring& libraryPath = properties.getLibraryPath();
     bool classPathSeen = false;
     bool libraryPathSeen = false;
     // Every user option is extended, so two class-path options both receive the jars.
-    for (std::wstring& option : m_javaSystemProperties) {
+    for (std::wstring& option : properties.getJavaSystemProperties()) {
         if (isClassPathOption(option)) {
-            option += m_jarsInClasspath;
+            extendOption(option, jars);
             classPathSeen = true;
         } else if (isLibraryPathOption(option)) {
-            option += m_libraryPath;
+            extendOption(option, libraryPath);
             libraryPathSeen = true;
         }
     }
-    if (!classPathSeen && !m_jarsInClasspath.empty())
-        m_javaSystemProperties.push_back(L"-Djava.class.path=" + m_jarsInClasspath);
-    if (!libraryPathSeen && !m_libraryPath.empty())
-        m_javaSystemProperties.push_back(L"-Djava.library.path=" + m_libraryPath);
+    if (!classPathSeen && !jars.empty()) addOption(properties, L"-Djava.class.path=", jars);
+    if (!libraryPathSeen && !libraryPath.empty()) addOption(properties, L"-Djava.library.path=", libraryPath);
 }

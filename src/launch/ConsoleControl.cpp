@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/Text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // What the event threads read, fixed before the handler is installed.
 struct ConsoleCtrlTarget {
     JavaVM* javaVM;
-    std::string jniMainClass;  // narrow, as FindClass takes it
+    std::string jniMainClass;  // modified UTF-8, as FindClass takes it
     const ConsoleCtrlTarget* earlier;
 };
 
@@ -20,7 +21,8 @@ std::atomic<const ConsoleCtrlTarget*> consoleCtrlTarget{nullptr};
 }  // namespace
 
 bool installConsoleControl(JavaVM* javaVM, const std::wstring& jniMainClass) {
-    consoleCtrlTarget.store(new ConsoleCtrlTarget{javaVM, platform::toNarrow(jniMainClass), consoleCtrlTarget.load()});
+    consoleCtrlTarget.store(
+        new ConsoleCtrlTarget{javaVM, toModifiedUtf8(platform::toUtf16(jniMainClass)), consoleCtrlTarget.load()});
     return platform::addConsoleCtrlHandler(consoleCtrlHandler);
 }
 
@@ -34,8 +36,9 @@ bool consoleCtrlHandler(std::uint32_t eventType) {
         case platform::ctrlBreakEvent:
         case platform::ctrlCloseEvent:
         case platform::ctrlShutdownEvent:
-            callInitiateExit();
-            return true;
+            // Undelivered, the event must not be swallowed, or nothing but a kill would
+            // stop the process: the next handler (or the default action) takes it.
+            return callInitiateExit();
         case platform::ctrlLogoffEvent:
             return true;
         default:
@@ -43,18 +46,17 @@ bool consoleCtrlHandler(std::uint32_t eventType) {
     }
 }
 
-void callInitiateExit() {
+bool callInitiateExit() {
     const ConsoleCtrlTarget* target = consoleCtrlTarget.load();
-    if (!target) return;
+    if (!target) return false;
     JNIEnv* env = nullptr;
-    if (target->javaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) < 0) return;
+    if (target->javaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) < 0) return false;
     jclass mainClass = env->FindClass(target->jniMainClass.c_str());
     jmethodID initiateExit = mainClass ? env->GetStaticMethodID(mainClass, "initiateExit", "(I)V") : nullptr;
-    if (initiateExit) {
-        // An exception thrown by initiateExit is the Java program's own business.
-        env->CallStaticVoidMethod(mainClass, initiateExit, static_cast<jint>(0));
-    } else if (env->ExceptionOccurred()) {
-        env->ExceptionDescribe();
-    }
+    if (initiateExit) env->CallStaticVoidMethod(mainClass, initiateExit, static_cast<jint>(0));
+    // A missing method or an exception from the call: the event was not delivered.
+    const bool pending = env->ExceptionOccurred() != nullptr;
+    if (pending) env->ExceptionDescribe();
     target->javaVM->DetachCurrentThread();
+    return initiateExit && !pending;
 }

@@ -17,10 +17,12 @@ void removeConsoleControl();
 
 // The event table: passes Ctrl+C, Ctrl+Break, close and shutdown on to initiateExit;
 // logoff is handled by doing nothing. True for the events it handled; for any other,
-// false, so the next handler of the process is consulted.
+// and for an event initiateExit did not take, false, so the next handler of the
+// process (in the end the default action) is consulted.
 bool consoleCtrlHandler(std::uint32_t eventType);
 
 // On the event's own thread: attaches to the VM, calls initiateExit(0) when the main
-// class declares it, otherwise describes a pending lookup exception, and detaches.
-// Does nothing when the thread cannot attach, as once the VM has been destroyed.
-void callInitiateExit();
+// class declares it, describes a pending exception, and detaches. True when the call
+// was made and threw nothing; false when the thread cannot attach (as once the VM has
+// been destroyed), the method is missing or the call threw.
+bool callInitiateExit();

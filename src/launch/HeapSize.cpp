@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include "common/Text.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
 namespace heap {
 
 namespace {
-
-constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t withinLimits(Bounds bounds) {
     std::int32_t value = bounds.size > bounds.lower ? bounds.size : bounds.lower;
@@ -105,45 +102,41 @@ std::wstring initialOption(std::int32_t kb) {
 
 }  // namespace heap
 
-void Properties::setMemoryCheckLimits(const std::wstring& value) {
-    m_memoryCheckLimits = parseBoolean(value);
+namespace {
+
+std::int32_t requestedSize(const MemoryPercent& request, const platform::PhysicalMemory& memory) {
+    if (request.base == MemoryBase::none) return 0;
+    const std::uint64_t kb = request.base == MemoryBase::available ? memory.availableKb : memory.totalKb;
+    return heap::percentOfKb(kb, heap::parsePercent(request.percent));
 }
 
-void Properties::setMemoryMaxAvailablePercent(const std::wstring& value) {
-    m_memoryMaxSize = heap::percentOfKb(platform::physicalMemory().availableKb, heap::parsePercent(value));
+// An unset limit leaves the size alone: no lower limit, and the largest upper one.
+std::int32_t limitOr(const std::optional<std::wstring>& text, std::int32_t unset) {
+    return text ? heap::parseLimit(*text) : unset;
 }
 
-void Properties::setMemoryInitAvailablePercent(const std::wstring& value) {
-    m_memoryInitSize = heap::percentOfKb(platform::physicalMemory().availableKb, heap::parsePercent(value));
-}
+}  // namespace
 
-void Properties::setMemoryMaxTotalPercent(const std::wstring& value) {
-    m_memoryMaxSize = heap::percentOfKb(platform::physicalMemory().totalKb, heap::parsePercent(value));
-}
-
-void Properties::setMemoryInitTotalPercent(const std::wstring& value) {
-    m_memoryInitSize = heap::percentOfKb(platform::physicalMemory().totalKb, heap::parsePercent(value));
-}
-
-void Properties::setMemoryMaxUpperLimit(const std::wstring& value) { m_memoryMaxUpperLimit = heap::parseLimit(value); }
-void Properties::setMemoryInitUpperLimit(const std::wstring& value) { m_memoryInitUpperLimit = heap::parseLimit(value); }
-void Properties::setMemoryMaxLowerLimit(const std::wstring& value) { m_memoryMaxLowerLimit = heap::parseLimit(value); }
-void Properties::setMemoryInitLowerLimit(const std::wstring& value) { m_memoryInitLowerLimit = heap::parseLimit(value); }
-
-void Properties::setSyspropProcessId(const std::wstring& value) {
-    if (!parseBoolean(value)) return;
-    addJavaSystemProperty(L"-Dprocess.id=" + std::to_wstring(platform::processId()));
-}
-
-void Properties::addHeapSizeOptions() {
+heap::Sizes heapSizes(const Properties& properties) {
+    const MemoryPercent& maxPercent = properties.getMemoryMaxPercent();
+    const MemoryPercent& initPercent = properties.getMemoryInitPercent();
+    // Memory is measured only when a percentage asks for it.
+    const platform::PhysicalMemory memory = maxPercent.base != MemoryBase::none || initPercent.base != MemoryBase::none
+                                                ? platform::physicalMemory()
+                                                : platform::PhysicalMemory();
+    const bool checkLimits = properties.isMemoryCheckLimits();
     // The free block is measured only when it is used: the walk is not free.
-    const std::uint32_t cap =
-        heap::cap(m_memoryCheckLimits, m_memoryCheckLimits ? platform::largestFreeAddressBlock() : 0);
-    const heap::Sizes sizes =
-        heap::finalSizes({m_memoryMaxSize, m_memoryMaxLowerLimit, m_memoryMaxUpperLimit},
-                         {m_memoryInitSize, m_memoryInitLowerLimit, m_memoryInitUpperLimit}, cap);
-    m_memoryMaxSize = sizes.maximum;
-    m_memoryInitSize = sizes.initial;
-    for (const std::wstring& option : {heap::maximumOption(m_memoryMaxSize), heap::initialOption(m_memoryInitSize)})
-        if (!option.empty()) addJavaSystemProperty(option);
+    const std::uint32_t cap = heap::cap(checkLimits, checkLimits ? platform::largestFreeAddressBlock() : 0);
+    return heap::finalSizes({requestedSize(maxPercent, memory), limitOr(properties.getMemoryMaxLowerLimit(), 0),
+                             limitOr(properties.getMemoryMaxUpperLimit(), heap::largestSize)},
+                            {requestedSize(initPercent, memory), limitOr(properties.getMemoryInitLowerLimit(), 0),
+                             limitOr(properties.getMemoryInitUpperLimit(), heap::largestSize)},
+                            cap);
+}
+
+heap::Sizes addHeapSizeOptions(Properties& properties) {
+    const heap::Sizes sizes = heapSizes(properties);
+    for (const std::wstring& option : {heap::maximumOption(sizes.maximum), heap::initialOption(sizes.initial)})
+        if (!option.empty()) properties.addJavaSystemProperty(option);
+    return sizes;
 }

@@ -2,8 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include <limits>
+
+class Properties;
+
 // The arithmetic of heap sizing, apart from the settings so it can be tested alone.
 namespace heap {
+
+constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
 
 // Kept free below the largest free block when the maximum is capped by it.
 constexpr std::uint32_t addressReserveKb = 204800;
@@ -48,3 +54,12 @@ std::wstring maximumOption(std::int32_t kb);
 std::wstring initialOption(std::int32_t kb);
 
 }  // namespace heap
+
+// The final sizes for the settings on this machine: each percentage of the physical
+// memory it names, within its limits, the maximum capped by the free address space when
+// limits are checked.
+heap::Sizes heapSizes(const Properties& properties);
+
+// Appends "-Xmx<kb>k" and then "-Xms<kb>k" for the final sizes that are above 0, and
+// returns the sizes.
+heap::Sizes addHeapSizeOptions(Properties& properties);

@@ -1,11 +1,16 @@
 #include "launch/JVMLauncher.h"
 
 #include "common/Guard.h"
+#include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
+#include "launch/ClassPath.h"
 #include "launch/ConsoleControl.h"
+#include "launch/DebugRecords.h"
+#include "launch/HeapSize.h"
+#include "launch/JavaCommand.h"
+#include "launch/WorkingFolder.h"
 #include "launch/SplashScreen.h"
 #include "platform/platform.h"
-#include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
 namespace {
@@ -25,7 +30,10 @@ JVMLauncher::~JVMLauncher() = default;
 
 void JVMLauncher::launch() {
     guardedReporting(L"Error while launching program with JVM.", [&] {
-        // 1. Debug records (written by the settings' debug-file writer).
+        // 1. Debug records; they show the class path and library path made of the
+        // configured folders.
+        resolveFoldersForWorkingDir(m_properties);
+        prepareClassPathAndLibraryPath(m_properties);
         writeDebugRecords(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
         if (!jvm) throw FailureMessage(L"No JVM was chosen.");
@@ -35,18 +43,19 @@ void JVMLauncher::launch() {
         showSplashScreen(*jvm, m_properties.getSplashFile());
 
         // 4. The JVM library.
-        m_jvmLibrary = std::make_unique<platform::JvmLibrary>(jvm->getJvmPath());
+        m_jvmLibrary = std::make_unique<platform::JVMLibrary>(jvm->getJvmPath());
 
         // 5. Heap sizing sees the address space with the library in place.
-        m_properties.addHeapSizeOptions();
+        addHeapSizeOptions(m_properties);
 
-        // 6. and 7. The VM.
+        // 6. and 7. The VM, in the working folder it is to have.
         JavaVMInitArgs args{};
         setupJvmInitArgs(args);
+        enterWorkingDir(m_properties);
         JNIEnv* env = createJavaVM(args);
 
         // 8. to 10. Main class, main method and its arguments.
-        const std::wstring& mainClassName = m_properties.getJniMainClass();
+        const std::wstring mainClassName = m_properties.getJniMainClass();
         jclass mainClass = findMainClass(env, mainClassName);
         jmethodID mainMethod = findMainMethod(env, mainClass, mainClassName);
         jobjectArray arguments = makeMainArguments(env, mainClassName);
@@ -61,15 +70,18 @@ void JVMLauncher::launch() {
 
         // 13. and 14. main, on this thread.
         env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
-        if (describePendingException(env))
-            throw FailureMessage(L"Error occured while calling main method in Java class " + mainClassName);
+        const bool mainThrew = describePendingException(env);
 
-        // 15. Tear down. DestroyJavaVM waits for the program's other non-daemon threads.
+        // 15. Tear down, after an exception too, as java does: DestroyJavaVM waits for
+        // the program's other non-daemon threads and runs its shutdown hooks, so no
+        // buffered data is lost.
         m_javaVM->DestroyJavaVM();
+        m_javaVM = nullptr;
         // Whether or not it was installed; before the library goes, so that no event
         // thread calls into a released library.
         removeConsoleControl();
         m_jvmLibrary.reset();
+        if (mainThrew) throw FailureMessage(L"Error occured while calling main method in Java class " + mainClassName);
     });
 }
 
@@ -79,7 +91,8 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         args.nOptions = 0;
         args.options = nullptr;
         args.ignoreUnrecognized = JNI_FALSE;
-        m_properties.addClassPathAndLibraryPathOptions();
+        addClassPathAndLibraryPathOptions(m_properties);
+        addClosingOptions(m_properties);
         m_vmOptions.assign(m_properties.getJavaSystemProperties());
         args.nOptions = m_vmOptions.count();
         args.options = m_vmOptions.data();
@@ -97,7 +110,7 @@ JNIEnv* JVMLauncher::createJavaVM(JavaVMInitArgs& args) {
 }
 
 jclass JVMLauncher::findMainClass(JNIEnv* env, const std::wstring& name) {
-    jclass mainClass = env->FindClass(platform::toNarrow(name).c_str());
+    jclass mainClass = env->FindClass(toModifiedUtf8(platform::toUtf16(name)).c_str());
     if (describePendingException(env))
         throw FailureMessage(L"Error occurred while attempting to find Java class " + name);
     if (!mainClass) throw FailureMessage(L"Cannot find main Java class " + name);
@@ -113,7 +126,7 @@ jmethodID JVMLauncher::findMainMethod(JNIEnv* env, jclass mainClass, const std::
 }
 
 jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const std::wstring& name) {
-    const std::vector<std::wstring> arguments = m_properties.getNonEmptyArguments();
+    const std::vector<std::wstring> arguments = m_properties.getMainArguments();
     jstring empty = env->NewStringUTF("");
     jclass stringClass = env->FindClass("java/lang/String");
     jobjectArray array = env->NewObjectArray(static_cast<jsize>(arguments.size()), stringClass, empty);

@@ -3,18 +3,18 @@
 
 #include <memory>
 
-#include "launch/JvmOptions.h"
+#include "launch/JVMOptions.h"
 #include "launch/PlaceholderWindow.h"
 
 class Properties;
 namespace platform {
-class JvmLibrary;
+class JVMLibrary;
 }
 
 // Runs the Java program of the finished settings inside this process: loads the chosen
 // JVM library, creates the VM with the collected options and calls the main class's
-// main with the arguments, on the calling thread. Any failure ends the process through
-// the failure dialog.
+// main with the arguments, on the calling thread. A failure is thrown as a
+// ReportedFailure; the launcher must then be kept, not destroyed, while the VM lives.
 class JVMLauncher {
 public:
     explicit JVMLauncher(Properties& properties);
@@ -27,9 +27,8 @@ public:
     // Returns only after main has returned and the VM has been destroyed.
     void launch();
 
-    // The created VM; null until JNI_CreateJavaVM has succeeded. Read by console control.
+    // The created VM; null until JNI_CreateJavaVM has succeeded and once it is destroyed.
     JavaVM* getJavaVM() const { return m_javaVM; }
-    Properties& getProperties() const { return m_properties; }
 
 private:
     void setupJvmInitArgs(JavaVMInitArgs& args);
@@ -42,7 +41,7 @@ private:
     JavaVM* m_javaVM = nullptr;
     // Held here rather than on launch's stack: a failure must not release the library
     // under a live VM while the failure unwinds; only the tear-down releases it.
-    std::unique_ptr<platform::JvmLibrary> m_jvmLibrary;
-    JvmOptions m_vmOptions;
+    std::unique_ptr<platform::JVMLibrary> m_jvmLibrary;
+    JVMOptions m_vmOptions;
     PlaceholderWindow m_placeholderWindow;
 };

@@ -12,7 +12,8 @@ constexpr std::uint32_t ctrlLogoffEvent = 5;
 constexpr std::uint32_t ctrlShutdownEvent = 6;
 
 // Returns true when the event was handled, so no later handler (nor the default one,
-// which ends the process) sees it.
+// which ends the process) sees it. Linux: for an event not handled, the signal's
+// earlier disposition is restored and the signal raised again.
 using ConsoleCtrlHandler = bool (*)(std::uint32_t eventType);
 
 // Runs the handler for each console-control event, on a thread of its own per event.

@@ -1,7 +1,24 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
+
+#ifdef _WIN32
+constexpr wchar_t pathSeparator = L'\\';
+constexpr wchar_t listSeparator = L';';
+#else
+constexpr wchar_t pathSeparator = L'/';
+constexpr wchar_t listSeparator = L':';
+#endif
+
+// True when a search for the path finds a file or folder (Windows wildcard rules in the
+// last component on Windows, glob(3) on Linux).
+bool pathExists(const std::wstring& path);
+
+// Names (not paths) of the files, not folders, matching folder + "*.jar"; in search
+// order on Windows, in name order on Linux.
+std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator);
 
 // Windows file names have no case, so a configured jvm.dll path is stored lower-cased;
 // Linux keeps it as written.

@@ -1,16 +1,12 @@
 #pragma once
 #include <string>
 
-class Properties;
+#include "common/Text.h"
 
-// The bytes of one debug record: each character below 256 as that byte (Latin-1), any
-// other as '?', then a line feed. A character Latin-1 cannot hold must not cut the
-// record, or the next record would run on in its line.
-std::string debugRecordBytes(const std::wstring& record);
+// The bytes of one debug record, then a line feed: every control character but tab as
+// "?", then UTF-8, or Latin-1 with "?" for each character it cannot hold. Nothing in a
+// value may cut the record or split it, or records would run into each other.
+std::string debugRecordBytes(const std::wstring& record, TextEncoding encoding);
 
 // Appends one record: open, append, close. Never fails the launch.
 void appendToDebugFile(const std::wstring& path, const std::wstring& record);
-
-// The two records of a launch (the chosen JVM, then the settings), when a debug file is
-// configured.
-void writeDebugRecords(const Properties& properties);

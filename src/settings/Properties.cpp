@@ -1,5 +1,7 @@
 #include "settings/Properties.h"
 
+#include <algorithm>
+
 #include "common/Text.h"
 #include "platform/platform.h"
 #include "common/Failure.h"
@@ -68,15 +70,44 @@ bool Properties::isTrapConsoleCtrl() const {
     return parseBoolean(m_trapConsoleCtrl);
 }
 
-const std::wstring& Properties::getJniMainClass() {
-    for (wchar_t& c : m_mainClass)
+std::wstring Properties::getJniMainClass() const {
+    std::wstring name = m_mainClass;
+    for (wchar_t& c : name)
         if (c == L'.') c = L'/';
-    return m_mainClass;
+    return name;
 }
 
-std::vector<std::wstring> Properties::getNonEmptyArguments() const {
+std::vector<std::wstring> Properties::getMainArguments() const {
+    std::vector<std::pair<std::int32_t, std::wstring>> leading = m_leadingArguments;
+    std::stable_sort(leading.begin(), leading.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::wstring> result;
-    for (const std::wstring& argument : m_commandLineArguments)
-        if (!argument.empty()) result.push_back(argument);
+    for (const auto& argument : leading) result.push_back(argument.second);
+    // An empty command-line argument is an argument like any other ('' for a password);
+    // only the gaps and empty values of the configured ones are left out.
+    for (std::size_t i = 0; i < m_commandLineArguments.size(); ++i)
+        if (i < m_commandLineArgumentCount || !m_commandLineArguments[i].empty())
+            result.push_back(m_commandLineArguments[i]);
     return result;
+}
+
+void Properties::addLeadingArgument(std::int32_t lineNumber, const std::wstring& argument) {
+    m_leadingArguments.emplace_back(lineNumber, argument);
+}
+
+// Configured arguments follow the command-line ones, placed by their line, so they keep
+// file order whatever pass applies them; lines without one leave empty gaps.
+void Properties::addMainArgument(std::int32_t lineNumber, const std::wstring& argument) {
+    const std::size_t position =
+        static_cast<std::size_t>(m_commandLineArgumentCount) + static_cast<std::size_t>(lineNumber);
+    setCommandLineArgument(argument, position);
+}
+
+void Properties::setSyspropProcessId(const std::wstring& value) {
+    if (!parseBoolean(value)) return;
+    addJavaSystemProperty(L"-Dprocess.id=" + std::to_wstring(platform::processId()));
+}
+
+void Properties::setMemoryCheckLimits(const std::wstring& value) {
+    m_memoryCheckLimits = parseBoolean(value);
 }

@@ -1,14 +1,28 @@
 #pragma once
-#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JVMCandidate;
-class PropertyFileEntry;
 
-// Everything a launch needs. Built by the start-up driver, filled by the configuration,
-// copied member-wise for the launch (the copy shares the chosen candidate).
+// The folder the Java program runs in: the application folder, or the caller's.
+enum class WorkingDir { app, caller };
+
+// Which measure of physical memory a heap percentage is taken of.
+enum class MemoryBase { none, available, total };
+
+// A heap size requested as a percentage, as the configuration said it.
+struct MemoryPercent {
+    MemoryBase base = MemoryBase::none;
+    std::wstring percent;
+};
+
+// Everything a launch needs, as a record: the setters store what the start-up and the
+// configuration said; what a stage makes of a setting (heap sizes, the class path, the
+// ranking words) belongs to that stage. Copied member-wise for the launch (the copy
+// shares the chosen candidate).
 class Properties {
 public:
     Properties() = default;
@@ -21,7 +35,6 @@ public:
     void setCallerDir(const std::wstring& path) { m_callerDir = path; }
     void setCommandLineArgumentCount(std::uint32_t count) { m_commandLineArgumentCount = count; }
     void setCommandLineArgument(const std::wstring& text, std::size_t position);
-    void load();
 
     // Key setters.
     void setMainClass(const std::wstring& v) { m_mainClass = v; }
@@ -37,20 +50,29 @@ public:
     void setErrorDefaultText(const std::wstring& text);
     void setErrorShowDetail(bool show);
     void addJavaSystemProperty(const std::wstring& text) { m_javaSystemProperties.push_back(text); }
-    void addMainArgument(const PropertyFileEntry& entry);
-    void addClasspathJarsDir(const std::wstring& folder);
-    void addLibraryPathDir(const std::wstring& folder);
+    void addMainArgument(std::int32_t lineNumber, const std::wstring& argument);
+    void addLeadingArgument(std::int32_t lineNumber, const std::wstring& argument);
+    void setWorkingDir(WorkingDir dir) { m_workingDir = dir; }
+    void addJvmOptionsEnvironment(const std::wstring& name) { m_jvmOptionsEnvironment.push_back(name); }
+    void addClasspathJarsDir(const std::wstring& folder) { m_classpathJarsDirs.push_back(folder); }
+    void addLibraryPathDir(const std::wstring& folder) { m_libraryPathDirs.push_back(folder); }
+    void setClasspathJarsDirs(const std::vector<std::wstring>& folders) { m_classpathJarsDirs = folders; }
+    void setLibraryPathDirs(const std::vector<std::wstring>& folders) { m_libraryPathDirs = folders; }
     void setSyspropProcessId(const std::wstring& value);
     void setMemoryCheckLimits(const std::wstring& value);
-    void setMemoryMaxAvailablePercent(const std::wstring& value);
-    void setMemoryInitAvailablePercent(const std::wstring& value);
-    void setMemoryMaxTotalPercent(const std::wstring& value);
-    void setMemoryInitTotalPercent(const std::wstring& value);
-    void setMemoryMaxUpperLimit(const std::wstring& value);
-    void setMemoryInitUpperLimit(const std::wstring& value);
-    void setMemoryMaxLowerLimit(const std::wstring& value);
-    void setMemoryInitLowerLimit(const std::wstring& value);
+    void setMemoryMaxAvailablePercent(const std::wstring& v) { m_memoryMaxPercent = {MemoryBase::available, v}; }
+    void setMemoryInitAvailablePercent(const std::wstring& v) { m_memoryInitPercent = {MemoryBase::available, v}; }
+    void setMemoryMaxTotalPercent(const std::wstring& v) { m_memoryMaxPercent = {MemoryBase::total, v}; }
+    void setMemoryInitTotalPercent(const std::wstring& v) { m_memoryInitPercent = {MemoryBase::total, v}; }
+    void setMemoryMaxUpperLimit(const std::wstring& v) { m_memoryMaxUpperLimit = v; }
+    void setMemoryInitUpperLimit(const std::wstring& v) { m_memoryInitUpperLimit = v; }
+    void setMemoryMaxLowerLimit(const std::wstring& v) { m_memoryMaxLowerLimit = v; }
+    void setMemoryInitLowerLimit(const std::wstring& v) { m_memoryInitLowerLimit = v; }
     void setChosenJvm(const JVMCandidate* candidate) { m_chosenJvm = candidate; }
+
+    // Set by the launch on its copy, from the folders above, so the dump shows them.
+    void setJarsInClasspath(const std::wstring& text) { m_jarsInClasspath = text; }
+    void setLibraryPath(const std::wstring& text) { m_libraryPath = text; }
 
     // Accessors.
     const std::wstring& getFullPathAndNameOfExe() const { return m_fullPathAndNameOfExe; }
@@ -70,38 +92,32 @@ public:
     const std::vector<std::wstring>& getJavaSystemProperties() const { return m_javaSystemProperties; }
     const std::vector<std::wstring>& getCommandLineArguments() const { return m_commandLineArguments; }
     std::uint32_t getCommandLineArgumentCount() const { return m_commandLineArgumentCount; }
+    const std::vector<std::wstring>& getClasspathJarsDirs() const { return m_classpathJarsDirs; }
+    const std::vector<std::wstring>& getLibraryPathDirs() const { return m_libraryPathDirs; }
     const std::wstring& getJarsInClasspath() const { return m_jarsInClasspath; }
     const std::wstring& getLibraryPath() const { return m_libraryPath; }
     const std::wstring& getDebugFile() const { return m_debugFile; }
     const std::wstring& getSplashFile() const { return m_splashFile; }
     const JVMCandidate* getChosenJvm() const { return m_chosenJvm; }
+    WorkingDir getWorkingDir() const { return m_workingDir; }
+    const std::vector<std::wstring>& getJvmOptionsEnvironment() const { return m_jvmOptionsEnvironment; }
     bool isMemoryCheckLimits() const { return m_memoryCheckLimits; }
-    std::int32_t getMemoryMaxSize() const { return m_memoryMaxSize; }
-    std::int32_t getMemoryMaxUpperLimit() const { return m_memoryMaxUpperLimit; }
-    std::int32_t getMemoryMaxLowerLimit() const { return m_memoryMaxLowerLimit; }
-    std::int32_t getMemoryInitSize() const { return m_memoryInitSize; }
-    std::int32_t getMemoryInitUpperLimit() const { return m_memoryInitUpperLimit; }
-    std::int32_t getMemoryInitLowerLimit() const { return m_memoryInitLowerLimit; }
+    const MemoryPercent& getMemoryMaxPercent() const { return m_memoryMaxPercent; }
+    const MemoryPercent& getMemoryInitPercent() const { return m_memoryInitPercent; }
+    const std::optional<std::wstring>& getMemoryMaxUpperLimit() const { return m_memoryMaxUpperLimit; }
+    const std::optional<std::wstring>& getMemoryMaxLowerLimit() const { return m_memoryMaxLowerLimit; }
+    const std::optional<std::wstring>& getMemoryInitUpperLimit() const { return m_memoryInitUpperLimit; }
+    const std::optional<std::wstring>& getMemoryInitLowerLimit() const { return m_memoryInitLowerLimit; }
 
     // Derived operations.
     static bool isJavaSystemProperty(const std::wstring& text);
     bool isTrapConsoleCtrl() const;
-    const std::wstring& getJniMainClass();
-    std::vector<std::wstring> getNonEmptyArguments() const;
+    // The main class with "/" for ".", as JNI names classes; the stored name is kept.
+    std::wstring getJniMainClass() const;
+    // The arguments for main: the leading ones in file order, every command-line one in
+    // its place (empty ones too), then the configured ones that are not empty.
+    std::vector<std::wstring> getMainArguments() const;
     std::wstring toString() const;
-
-    // Selection predicates.
-    bool isJavaBundlePreferred() const;
-    bool isJavaBundleRequired() const;
-    bool isBinJvmDirRequired() const;
-    bool isAtLeastMinVersion(const std::wstring& version) const;
-    bool isAtMostMaxVersion(const std::wstring& version) const;
-
-    // Class path, library path and heap at launch.
-    static bool isClassPathOption(const std::wstring& text);
-    static bool isLibraryPathOption(const std::wstring& text);
-    void addClassPathAndLibraryPathOptions();
-    void addHeapSizeOptions();
 
 private:
     std::wstring m_fullPathAndNameOfExe;
@@ -118,18 +134,23 @@ private:
     std::wstring m_minJavaVersion;
     std::wstring m_maxJavaVersion;
     std::wstring m_trapConsoleCtrl;
+    std::vector<std::wstring> m_classpathJarsDirs;
     std::wstring m_jarsInClasspath;
     const JVMCandidate* m_chosenJvm = nullptr;
     std::wstring m_debugFile;
+    std::vector<std::wstring> m_libraryPathDirs;
     std::wstring m_libraryPath;
     std::wstring m_callerDir;
     std::uint32_t m_commandLineArgumentCount = 0;
     bool m_memoryCheckLimits = false;
-    std::int32_t m_memoryMaxSize = 0;
-    std::int32_t m_memoryMaxUpperLimit = INT_MAX;
-    std::int32_t m_memoryMaxLowerLimit = 0;
-    std::int32_t m_memoryInitSize = 0;
-    std::int32_t m_memoryInitUpperLimit = INT_MAX;
-    std::int32_t m_memoryInitLowerLimit = 0;
+    MemoryPercent m_memoryMaxPercent;
+    std::optional<std::wstring> m_memoryMaxUpperLimit;  // unset: no limit
+    std::optional<std::wstring> m_memoryMaxLowerLimit;  // unset: no limit
+    MemoryPercent m_memoryInitPercent;
+    std::optional<std::wstring> m_memoryInitUpperLimit;  // unset: no limit
+    std::optional<std::wstring> m_memoryInitLowerLimit;  // unset: no limit
     std::wstring m_splashFile;
+    std::vector<std::pair<std::int32_t, std::wstring>> m_leadingArguments;  // by line
+    WorkingDir m_workingDir = WorkingDir::app;
+    std::vector<std::wstring> m_jvmOptionsEnvironment;
 };

@@ -2,6 +2,9 @@
 
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
+#include "config/PropertiesFile.h"
+#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JVMSelector.h"
 #include "launch/JVMLauncher.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -17,8 +20,24 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
         const std::size_t count = arguments.empty() ? 0 : arguments.size() - 1;
         properties.setCommandLineArgumentCount(static_cast<std::uint32_t>(count));
         for (std::size_t i = 1; i <= count; ++i) properties.setCommandLineArgument(arguments[i], i - 1);
-        properties.load();
+        loadConfiguration(properties);
         return &properties;
+    });
+}
+
+// Reads the entries, applies the passes before the selection, chooses the JVM and
+// applies the passes that refer to its home.
+void loadConfiguration(Properties& properties) {
+    guarded(L"Error loading properties.", [&] {
+        guardedReporting(L"Error loading properties from configuration file.", [&] {
+            PropertiesFile::EntryList entries = PropertiesFile::readConfiguration(
+                PropertiesFile::getConfigurationFileName(properties.getFullPathAndNameOfExe()));
+            PropertiesFile file(properties);
+            file.applyPassesBeforeSelection(entries);
+            const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
+            properties.setChosenJvm(chosen);
+            file.applyPassesAfterSelection(entries, chosen->getJavaHomePath());
+        });
     });
 }
 

@@ -127,7 +127,9 @@ def run_working(app, caller):
 
 
 def expected_bytes(records):
-    return b"".join(r.encode("latin-1", "replace") + LINE_END for r in records)
+    # The debug file is Latin-1 on Windows and UTF-8 on Linux.
+    encoding = "latin-1" if IS_WINDOWS else "utf-8"
+    return b"".join(r.encode(encoding, "replace") + LINE_END for r in records)
 
 
 @pytest.mark.parametrize("newline", ["\n", "\r\n"])
@@ -156,4 +158,5 @@ def test_cyrillic_folder_leaves_intact_lines(make_app, tmp_path, registered_jre)
     lines = data.split(LINE_END)
     assert lines[-1] == b"" and len(lines) == 5
     assert [line.split(b":")[0] for line in lines[:4]] == [b"The chosen JVM", b"The properties chosen"] * 2
-    assert b"?????????" in lines[1]  # the folder's nine letters, each one character wide
+    # The folder's nine letters, each one character wide on Windows.
+    assert ("Приложение".encode() if not IS_WINDOWS else b"?????????") in lines[1]

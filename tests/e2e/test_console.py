@@ -140,23 +140,26 @@ def test_ctrl_c_makes_the_stub_see_attach_lookup_call_with_zero_and_detach(app, 
     assert program.finish() == 0, program.text("stderr")
     main_call = next(line for line in transcript.read_text().splitlines() if line.startswith("CallStaticVoidMethod"))
     after_main = lines_after(transcript, main_call)
-    assert after_main[:5] == [
+    assert after_main[:6] == [
         "AttachCurrentThread",
         "FindClass " + transcript_hex("com/example/App"),
         "GetStaticMethodID " + transcript_hex("com/example/App.initiateExit(I)V"),
         "initiateExit 0",
+        "ExceptionOccurred no",
         "DetachCurrentThread",
     ]
-    assert "DestroyJavaVM" in after_main[5:]
+    assert "DestroyJavaVM" in after_main[6:]
 
 
 @needs_stub
-def test_an_event_after_destroy_java_vm_finds_no_vm_and_does_no_harm(app, started, tmp_path):
+def test_an_event_after_destroy_java_vm_finds_no_vm_and_gets_the_default_action(app, started, tmp_path):
     transcript = tmp_path / "transcript.txt"
     app.write_lap(stub_lap())
     program = started(app, env={"TOVIR_STUB_TRANSCRIPT": str(transcript), "TOVIR_STUB_DESTROY_WAITS": "1"})
     assert wait_for_transcript(program, transcript, "DestroyJavaVM")
     os.kill(program.pid, signal.SIGINT)
-    assert program.finish() == 0, program.text("stderr")
+    # Undeliverable, the event is not swallowed: the stub has no handler of its own, so
+    # the signal's default action ends the process.
+    assert program.finish() == -signal.SIGINT, program.text("stderr")
     assert lines_after(transcript, "DestroyJavaVM")[:1] == ["AttachCurrentThread"]
     assert not any(line.startswith("FindClass") for line in lines_after(transcript, "DestroyJavaVM"))

@@ -30,10 +30,10 @@ def report(app, *lines, args=(), env=None, class_path=True):
     return json.loads(result.stdout)
 
 
-def test_arguments_from_command_line_then_configuration_without_empty_ones(app):
+def test_arguments_from_command_line_then_configured_ones_without_empty_ones(app):
     got = report(app, "tovir.main.argument=conf one", "tovir.main.argument=", "tovir.main.argument=last",
                  args=["a", "", "\u0436\u20ac\U0001F600", "b c"])
-    assert got["args"] == ["a", "\u0436\u20ac\U0001F600", "b c", "conf one", "last"]
+    assert got["args"] == ["a", "", "\u0436\u20ac\U0001F600", "b c", "conf one", "last"]
 
 
 def test_no_arguments_give_an_empty_array(app):
@@ -48,12 +48,13 @@ def test_options_reach_the_vm_in_order(app, tmp_path):
     configured = [a for a in got["inputArguments"] if a.startswith(("-Dfirst", "-Dsecond", "-Dthird", "-Dprocess"))]
     assert sorted(configured) == sorted(["-Dfirst=1", f"-Dprocess.id={pid}", "-Dsecond=\u00e9", "-Dthird=3"])
     assert [a for a in configured if a != f"-Dprocess.id={pid}"] == ["-Dfirst=1", "-Dsecond=\u00e9", "-Dthird=3"]
-    # Heap options come after every configured one, then the library path.
+    # Heap options come after every configured one, then the library path, without an
+    # empty element (the JVM would read it as the current folder).
     assert got["inputArguments"][len(configured):] == ["-Xmx65536k", "-Xms32768k",
-                                                       f"-Djava.library.path=:{tmp_path}/native"]
+                                                       f"-Djava.library.path={tmp_path}/native"]
     assert got["properties"]["process.id"] == str(pid)
     assert got["properties"]["second"] == "\u00e9"
-    assert got["properties"]["java.library.path"] == f":{tmp_path}/native"
+    assert got["properties"]["java.library.path"] == f"{tmp_path}/native"
 
 
 def test_process_id_is_the_launchers_own(app):
@@ -77,7 +78,7 @@ def jars(tmp_path):
 
 def test_class_path_from_a_jars_folder_in_name_order(app, jars):
     got = report(app, f"tovir.classpath.jars.dir={jars}", class_path=False)
-    assert got["properties"]["java.class.path"] == f":{jars}/a.jar:{jars}/b.jar:{jars}/c.jar"
+    assert got["properties"]["java.class.path"] == f"{jars}/a.jar:{jars}/b.jar:{jars}/c.jar"
 
 
 def test_user_class_path_is_extended_in_place(app, jars):

@@ -62,7 +62,11 @@ def read_transcript(path):
 
 
 def narrow(text):
-    return text.encode("cp1252" if IS_WINDOWS else "utf-8")
+    if not IS_WINDOWS:
+        return text.encode("utf-8")
+    # The ANSI code page (1252 here): a UTF-16 unit it cannot hold becomes "?".
+    return b"".join(c.encode("cp1252") if c.encode("utf-16-le")[2:] == b"" and c.encode("cp1252", "ignore")
+                    else b"?" * (len(c.encode("utf-16-le")) // 2) for c in text)
 
 
 def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path):
@@ -78,13 +82,14 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
     assert result.dialogs == []
     lib = native_path(jars) + SEP
     assert events == [
-        ("JNI_CreateJavaVM", "version=00010002 nOptions=6 ignoreUnrecognized=0"),
+        ("JNI_CreateJavaVM", "version=00010002 nOptions=7 ignoreUnrecognized=0"),
         ("option", b"-Dfirst=1"),
         ("option", b"-Dsecond=2"),
         ("option", b"-Xmx65536k"),
         ("option", b"-Xms4096k"),
-        ("option", narrow(f"-Djava.class.path={LIST}{lib}a.jar{LIST}{lib}b.jar")),
-        ("option", narrow(f"-Djava.library.path={LIST}native")),
+        ("option", narrow(f"-Djava.class.path={lib}a.jar{LIST}{lib}b.jar")),
+        ("option", narrow("-Djava.library.path=native")),
+        ("option", narrow("-Dsun.java.command=com.example.App a  \u0436\u20ac\U0001F600")),
         ("ExceptionOccurred", "no"),
         ("FindClass", MAIN.encode()),
         ("ExceptionOccurred", "no"),
@@ -92,13 +97,15 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
         ("ExceptionOccurred", "no"),
         ("NewStringUTF", b""),
         ("FindClass", b"java/lang/String"),
-        ("NewObjectArray", "2 java/lang/String"),
+        ("NewObjectArray", "3 java/lang/String"),
         ("NewString", 1, "a"),
         ("SetObjectArrayElement", 0, "a"),
+        ("NewString", 0, ""),
+        ("SetObjectArrayElement", 1, ""),
         ("NewString", 4, "\u0436\u20ac\U0001F600"),
-        ("SetObjectArrayElement", 1, "\u0436\u20ac\U0001F600"),
+        ("SetObjectArrayElement", 2, "\u0436\u20ac\U0001F600"),
         ("ExceptionOccurred", "no"),
-        ("CallStaticVoidMethod", MAIN + " 2"),
+        ("CallStaticVoidMethod", MAIN + " 3"),
         ("ExceptionOccurred", "no"),
         ("DestroyJavaVM", ""),
         ("unload", ""),
@@ -110,7 +117,7 @@ def test_option_text_is_narrowed_in_the_system_encoding(launch):
     assert result.status == 0, result.stderr
     options = [e[1] for e in events if e[0] == "option"]
     # Windows: the ANSI code page (1252 here), where the Cyrillic letter has no place.
-    assert options == [b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode()]
+    assert options[0] == (b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode())
 
 
 @pytest.mark.parametrize("fail, message, described", [
@@ -130,9 +137,12 @@ def test_each_injected_failure_gives_its_dialog(launch, fail, message, described
     assert result.dialog_text == "Error in Java launcher. " + message
     names = [e[0] for e in events]
     assert ("ExceptionDescribe" in names) == described
-    assert "DestroyJavaVM" not in names
-    if IS_WINDOWS:  # the library stays loaded until the process ends
-        assert "unload" not in names
+    # Only after main has run does the VM end in order (other threads, shutdown hooks);
+    # otherwise the library stays loaded until the process ends.
+    ended_in_order = fail == "main-exception"
+    assert ("DestroyJavaVM" in names) == ended_in_order
+    if IS_WINDOWS:
+        assert ("unload" in names) == ended_in_order
 
 
 def other_arch_stub():

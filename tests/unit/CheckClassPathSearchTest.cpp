@@ -6,7 +6,8 @@
 #include "TempDir.h"
 #include "ZipBytes.h"
 #include "check/ClassPathSearch.h"
-#include "platform/platform.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/ConsoleOutput.h"
-#include "platform/platform.h"
+#include "platform/Text.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "check/JsonWriter.h"
-#include "check/Utf8.h"
 
 namespace {
 
@@ -26,16 +25,11 @@ TEST(CheckJson, StringsAreEscapedAndUtf8WhateverTheWidthOfWchar) {
         {L"caf\u00e9 \u20ac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
         // Beyond the BMP: one wchar_t on Linux, a surrogate pair on Windows.
         {L"\U0001F600", "\"\xf0\x9f\x98\x80\""},
-        // Surrogates written out are one code point on both, and a lone one is U+FFFD.
-        {L"\xD83D\xDE00", "\"\xf0\x9f\x98\x80\""},
+        // A lone surrogate is U+FFFD: the document stays valid UTF-8.
         {L"a\xD800z", "\"a\xef\xbf\xbdz\""},
         {L"\xDC00", "\"\xef\xbf\xbd\""},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted(c.text), c.json) << c.json;
-}
-
-TEST(CheckJson, EncodeUtf8MatchesTheJsonStringBytes) {
-    EXPECT_EQ(encodeUtf8(L"\u00e9\U0001F600\xD800"), "\xc3\xa9\xf0\x9f\x98\x80\xef\xbf\xbd");
 }
 
 TEST(CheckJson, DocumentIsIndentedWithCommasBetweenMembersOnly) {

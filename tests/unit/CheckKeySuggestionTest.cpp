@@ -7,7 +7,7 @@
 #include "ConfigTestSupport.h"
 #include "check/EntryWarnings.h"
 #include "check/KeySuggestion.h"
-#include "config/PropertyFileEntry.h"
+#include "common/Failure.h"
 #include "settings/Properties.h"
 #include "settings/PropertyKeys.h"
 
@@ -96,9 +96,15 @@ TEST_F(CheckKeyNames, EveryNameIsAKeyOfTheTableAndNamedOnce) {
     EXPECT_EQ(std::set<std::wstring>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(names.front(), L"tovir.main.class");
     for (const std::wstring& name : names) {
+        // A key either takes the value or refuses it; a name that is no key does neither.
         Properties properties;
-        PropertyFileEntry entry(1, name + L"=");
-        EXPECT_TRUE(applyPropertyKey(properties, entry, name, L"")) << name.size();
+        bool dispatched = false;
+        try {
+            dispatched = applyPropertyKey(properties, 1, name, L"");
+        } catch (const FailureMessage&) {
+            dispatched = true;
+        }
+        EXPECT_TRUE(dispatched) << name.size();
     }
 }
 

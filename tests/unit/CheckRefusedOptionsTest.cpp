@@ -5,7 +5,7 @@
 
 #include "check/EntryWarnings.h"
 #include "check/RefusedOptions.h"
-#include "platform/platform.h"
+#include "platform/Files.h"
 
 namespace {
 

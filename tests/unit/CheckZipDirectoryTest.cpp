@@ -7,7 +7,7 @@
 #include "ZipBytes.h"
 #include "check/ZipDirectory.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/platform.h"
+#include "platform/Files.h"
 
 namespace {
 

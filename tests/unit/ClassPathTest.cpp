@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "launch/ClassPath.h"
 #include "settings/Properties.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,8 @@ protected:
 };
 
 std::vector<std::wstring> optionsAfterStep(Properties& properties) {
-    properties.addClassPathAndLibraryPathOptions();
+    prepareClassPathAndLibraryPath(properties);
+    addClassPathAndLibraryPathOptions(properties);
     return properties.getJavaSystemProperties();
 }
 
@@ -47,8 +49,8 @@ TEST(ClassPath, PrefixTestsAreExactAndCaseSensitive) {
         {L" -Djava.class.path=x", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Properties::isClassPathOption(c.text), c.classPath) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(Properties::isLibraryPathOption(c.text), c.libraryPath) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(isClassPathOption(c.text), c.classPath) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(isLibraryPathOption(c.text), c.libraryPath) << std::string(c.text.begin(), c.text.end());
     }
 }
 
@@ -56,8 +58,9 @@ TEST_F(JarsFolder, JarsAreAddedInNameOrderWithoutFoldersOrOtherFiles) {
     for (const std::wstring& folder : {lib(), lib() + sep}) {
         Properties properties;
         properties.addClasspathJarsDir(folder);
-        const std::wstring expected = list + lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar";
-        EXPECT_EQ(properties.getJarsInClasspath(), expected);
+        const std::wstring expected = lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar";
+        // The text follows other elements; the option has no empty element.
+        EXPECT_EQ(jarsInClasspath(properties.getClasspathJarsDirs()), list + expected);
         EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.class.path=" + expected});
     }
 }
@@ -68,7 +71,7 @@ TEST_F(JarsFolder, EveryUserClassPathOptionIsExtendedInPlace) {
     properties.addJavaSystemProperty(L"-Dother=1");
     properties.addJavaSystemProperty(L"-Djava.class.pathology=1");
     properties.addClasspathJarsDir(lib());
-    const std::wstring jars = properties.getJarsInClasspath();
+    const std::wstring jars = jarsInClasspath(properties.getClasspathJarsDirs());
     EXPECT_EQ(optionsAfterStep(properties), (std::vector<std::wstring>{L"-Djava.class.path=classes" + jars, L"-Dother=1",
                                                                       L"-Djava.class.pathology=1" + jars}));
 }
@@ -78,7 +81,7 @@ TEST_F(JarsFolder, CaseDifferentOptionIsOrdinarySoTheJarsAreAppended) {
     properties.addJavaSystemProperty(L"-Djava.Class.Path=x");
     properties.addClasspathJarsDir(lib());
     EXPECT_EQ(optionsAfterStep(properties),
-              (std::vector<std::wstring>{L"-Djava.Class.Path=x", L"-Djava.class.path=" + properties.getJarsInClasspath()}));
+              (std::vector<std::wstring>{L"-Djava.Class.Path=x", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs()).substr(1)}));
 }
 
 TEST(ClassPath, NothingFoundLeavesTheOptionsAlone) {
@@ -97,7 +100,7 @@ TEST(ClassPath, LibraryFoldersAccumulateUntestedAndAsWritten) {
     Properties properties;
     properties.addLibraryPathDir(L"a");
     properties.addLibraryPathDir(L"b" + sep);
-    EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.library.path=" + list + L"a" + list + L"b" + sep});
+    EXPECT_EQ(optionsAfterStep(properties), std::vector<std::wstring>{L"-Djava.library.path=a" + list + L"b" + sep});
 
     Properties user;
     user.addJavaSystemProperty(L"-Djava.library.path=native");
@@ -112,6 +115,14 @@ TEST_F(JarsFolder, ClassPathThenLibraryPathFollowEveryOtherOption) {
     properties.addClasspathJarsDir(lib());
     properties.addJavaSystemProperty(L"-Dz=1");
     EXPECT_EQ(optionsAfterStep(properties),
-              (std::vector<std::wstring>{L"-Xmx1k", L"-Dz=1", L"-Djava.class.path=" + properties.getJarsInClasspath(),
-                                         L"-Djava.library.path=" + list + L"n"}));
+              (std::vector<std::wstring>{L"-Xmx1k", L"-Dz=1", L"-Djava.class.path=" + jarsInClasspath(properties.getClasspathJarsDirs()).substr(1),
+                                         L"-Djava.library.path=n"}));
+}
+
+TEST_F(JarsFolder, AnEmptyUserClassPathGetsTheJarsWithoutAnEmptyElement) {
+    Properties properties;
+    properties.addJavaSystemProperty(L"-Djava.class.path=");
+    properties.addClasspathJarsDir(lib());
+    EXPECT_EQ(optionsAfterStep(properties),
+              std::vector<std::wstring>{L"-Djava.class.path=" + lib() + sep + L"a.jar" + list + lib() + sep + L"b.jar"});
 }

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "config/PropertiesFile.h"
 #include "config/PropertyValueVariables.h"
+#include "startup/Startup.h"
 #include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -31,11 +32,9 @@ protected:
     void load(const std::string& text) {
         PropertiesFile::EntryList entries = readEntriesOf(text);
         PropertiesFile file(properties);
-        PropertyValueVariables variables(properties);
-        file.applyPassesBeforeSelection(entries, variables);
+        file.applyPassesBeforeSelection(entries);
         seenBySelection = properties;
-        properties.setChosenJvm(&chosen);
-        file.applyPassesAfterSelection(entries, variables);
+        file.applyPassesAfterSelection(entries, chosen.getJavaHomePath());
     }
 
     Properties properties;
@@ -120,7 +119,6 @@ TEST_F(Passes, AnEmptyFileChangesNothing) {
     const std::wstring before = properties.toString();
     load("");
     EXPECT_EQ(properties.toString(), before);
-    EXPECT_EQ(properties.getChosenJvm(), &chosen);
 }
 
 // The whole load, with a configured jvm library so that the selection needs no JVM
@@ -132,7 +130,7 @@ TEST(PassesLoad, LoadReadsTheFileBesideTheExecutableAndRecordsTheChoice) {
     dir.file(L"bin/app.lap", "# app\r\ntovir.jvm.path=" + jvmNarrow + "\r\n-Dx=${SELF_HOME}\r\n");
     Properties properties;
     properties.setFullPathAndNameOfExe(dir.at(L"bin/app.exe"));
-    properties.load();
+    loadConfiguration(properties);
     ASSERT_NE(properties.getChosenJvm(), nullptr);
     std::wstring lowered = jvm;
     platform::normalizeCustomJvmPathCase(lowered);

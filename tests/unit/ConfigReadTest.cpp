@@ -9,10 +9,17 @@
 #include "TempDir.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertiesFile.h"
+#include "startup/Startup.h"
 #include "settings/Properties.h"
 #include "common/Failure.h"
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool onWindows = true;
+#else
+constexpr bool onWindows = false;
+#endif
 
 using Entries = std::vector<std::pair<int, std::wstring>>;
 
@@ -34,10 +41,7 @@ TEST(ConfigRead, ConfigurationFileNameReplacesOnlyAFinalExeExtension) {
         {L".exe", L".exe.lap"},                              {L"run.exe.exe", L"run.exe.lap"},
     };
     for (const Case& c : cases) {
-        Properties properties;
-        properties.setFullPathAndNameOfExe(nativePath(c.exe));
-        PropertiesFile file(properties);
-        EXPECT_EQ(file.getConfigurationFileName(), nativePath(c.lap));
+        EXPECT_EQ(PropertiesFile::getConfigurationFileName(nativePath(c.exe)), nativePath(c.lap));
     }
 }
 
@@ -67,10 +71,14 @@ TEST(ConfigRead, LogicalLinesAndTheirLineNumbers) {
         {"^ inside the text is text", "a^b\nc", {{1, L"a^b"}, {2, L"c"}}},
         {"CR LF continuation", "a=1^\r\n2\r\n", {{1, L"a=12"}}},
         {"line numbers count comments", "#1\n#2\n\n#4\na=b", {{5, L"a=b"}}},
-        {"UTF-8 byte-order mark is three characters",
-         "\xEF\xBB\xBFtovir.main.class=x",
-         {{1, L"\u00EF\u00BB\u00BFtovir.main.class=x"}}},
-        {"bytes are ISO 8859-1", "a=\xE9\xFF", {{1, L"a=\u00E9\u00FF"}}},
+        {"a UTF-8 byte-order mark is dropped and means UTF-8",
+         "\xEF\xBB\xBFtovir.main.class=x\n-Dt=Gr\xC3\xBC\xC3\x9F" "e",
+         {{1, L"tovir.main.class=x"}, {2, L"-Dt=Gr\u00FC\u00DFe"}}},
+        {"the mark only at the start", "a=1\n\xEF\xBB\xBF",
+         {{1, L"a=1"}, {2, onWindows ? L"\u00EF\u00BB\u00BF" : L"\uFEFF"}}},
+        {"bytes that are not UTF-8 are one character each", "a=\xE9\xFF", {{1, L"a=\u00E9\u00FF"}}},
+        {"UTF-8 without a mark as this system reads text", "a=\xC3\xBC",
+         {{1, onWindows ? L"a=\u00C3\u00BC" : L"a=\u00FC"}}},
         {"a line of 6000 characters is read whole", "a=" + std::string(6000, 'v') + "\nb",
          {{1, L"a=" + longValue}, {2, L"b"}}},
     };
@@ -117,6 +125,17 @@ TEST(ConfigRead, CustomMeansTheFirstFiveCharactersAreTovir) {
     for (const Case& c : cases) EXPECT_EQ(PropertiesCustom::isCustom(c.text), c.custom) << c.text;
 }
 
+TEST(ConfigReadFailure, ANulByteFailsTheLoadNamingFileAndLine) {
+    TempDir dir;
+    dir.file(L"app.lap", std::string("# first\r\ntovir.main.class=a.B\0junk\n", 35));
+    const FailureDetailShown shown;
+    Properties properties;
+    properties.setFullPathAndNameOfExe(dir.at(L"app"));
+    EXPECT_EQ(reportedText([&] { loadConfiguration(properties); }),
+              shownWithDetail(L"The configuration file " + dir.at(L"app.lap") + L" has a NUL byte on line 2."));
+    EXPECT_TRUE(properties.getMainClass().empty());
+}
+
 TEST(ConfigReadFailure, AFileThatCannotBeOpenedIsNamedInFull) {
     TempDir dir;
     dir.folder(L"folder.lap");
@@ -124,7 +143,7 @@ TEST(ConfigReadFailure, AFileThatCannotBeOpenedIsNamedInFull) {
     for (const wchar_t* name : {L"missing", L"folder"}) {
         Properties properties;
         properties.setFullPathAndNameOfExe(dir.at(name));
-        EXPECT_EQ(reportedText([&] { properties.load(); }),
+        EXPECT_EQ(reportedText([&] { loadConfiguration(properties); }),
                   shownWithDetail(L"Could not open file " + dir.at(name) + L".lap"));
     }
 }

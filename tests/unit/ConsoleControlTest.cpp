@@ -100,6 +100,7 @@ const std::vector<std::string> initiateExitCalled = {
     "FindClass com/example/App",
     "GetStaticMethodID initiateExit (I)V",
     "CallStaticVoidMethod 0",
+    "ExceptionOccurred",
     "DetachCurrentThread",
 };
 
@@ -125,31 +126,45 @@ TEST_F(ConsoleControlTest, EventTableSaysWhichEventsReachInitiateExitAndWhichAre
     }
 }
 
-TEST_F(ConsoleControlTest, EachOutcomeOfTheLookupEndsDetachedAndDescribesOnlyAPendingException) {
+TEST_F(ConsoleControlTest, EachOutcomeEndsDetachedDescribesAPendingExceptionAndSaysWhetherDelivered) {
+    std::vector<std::string> calledAndThrew = initiateExitCalled;
+    calledAndThrew.insert(calledAndThrew.end() - 1, "ExceptionDescribe");
     struct Case {
         const char* name;
         FakeJvm setup;
         std::vector<std::string> calls;
+        bool delivered;
     } cases[] = {
-        {"attach fails: the VM is gone, nothing to detach", {true, true, true, false, {}}, {"AttachCurrentThread"}},
+        {"attach fails: the VM is gone, nothing to detach", {true, true, true, false, {}}, {"AttachCurrentThread"},
+         false},
         {"class missing, exception pending",
          {false, false, true, true, {}},
          {"AttachCurrentThread", "FindClass com/example/App", "ExceptionOccurred", "ExceptionDescribe",
-          "DetachCurrentThread"}},
+          "DetachCurrentThread"},
+         false},
         {"class missing, nothing pending",
          {false, false, true, false, {}},
-         {"AttachCurrentThread", "FindClass com/example/App", "ExceptionOccurred", "DetachCurrentThread"}},
+         {"AttachCurrentThread", "FindClass com/example/App", "ExceptionOccurred", "DetachCurrentThread"},
+         false},
         {"initiateExit missing, exception pending",
          {false, true, false, true, {}},
          {"AttachCurrentThread", "FindClass com/example/App", "GetStaticMethodID initiateExit (I)V",
-          "ExceptionOccurred", "ExceptionDescribe", "DetachCurrentThread"}},
-        {"initiateExit found: its own exception is left alone", {false, true, true, true, {}}, initiateExitCalled},
+          "ExceptionOccurred", "ExceptionDescribe", "DetachCurrentThread"},
+         false},
+        {"initiateExit throws", {false, true, true, true, {}}, calledAndThrew, false},
+        {"initiateExit returns", {false, true, true, false, {}}, initiateExitCalled, true},
     };
     for (Case& c : cases) {
         fake = c.setup;
-        callInitiateExit();
+        EXPECT_EQ(callInitiateExit(), c.delivered) << c.name;
         EXPECT_EQ(fake.calls, c.calls) << c.name;
     }
+}
+
+TEST_F(ConsoleControlTest, AnUndeliveredEventGoesToTheNextHandler) {
+    fake.methodFound = false;
+    for (std::uint32_t event : {0u, 1u, 2u, 6u}) EXPECT_FALSE(consoleCtrlHandler(event)) << "event " << event;
+    EXPECT_TRUE(consoleCtrlHandler(5));  // logoff is never passed on
 }
 
 TEST(ConsoleControl, EventThreadsUseTheNameAsItWasAtInstallation) {

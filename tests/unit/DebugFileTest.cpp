@@ -7,6 +7,8 @@
 #include "TempDir.h"
 #include "jvmselect/JVMCandidate.h"
 #include "platform/platform.h"
+#include "launch/ClassPath.h"
+#include "launch/DebugRecords.h"
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
@@ -14,8 +16,11 @@ namespace {
 
 #ifdef _WIN32
 const std::string lineEnd = "\r\n";
+// The debug file's text as this system writes it: UTF-8 on Linux, Latin-1 on Windows.
+std::string debugRecordText(const std::string&, const std::string& latin1) { return latin1; }
 #else
 const std::string lineEnd = "\n";
+std::string debugRecordText(const std::string& utf8, const std::string&) { return utf8; }
 #endif
 
 std::string contentOf(const std::wstring& path) {
@@ -29,19 +34,24 @@ std::string contentOf(const std::wstring& path) {
     return content;
 }
 
-TEST(DebugFile, RecordBytesAreLatin1WithAQuestionMarkForOtherCharacters) {
+TEST(DebugFile, RecordBytesAreOneLineInEitherEncoding) {
     struct Case {
         std::wstring record;
-        std::string bytes;
+        std::string latin1, utf8;
     } cases[] = {
-        {L"", "\n"},
-        {L"plain", "plain\n"},
-        {L"caf\u00E9 \u00FF", "caf\xE9 \xFF\n"},
-        {L"C:\\\u041F\u0440\u0438\\x", "C:\\???\\x\n"},
-        {L"a\u0100b", "a?b\n"},
-        {L"a\U0001F600b", "a?b\n"},
+        {L"", "\n", "\n"},
+        {L"plain", "plain\n", "plain\n"},
+        {L"caf\u00E9 \u00FF", "caf\xE9 \xFF\n", "caf\xC3\xA9 \xC3\xBF\n"},
+        {L"C:\\\u041F\u0440\u0438\\x", "C:\\???\\x\n", "C:\\\xD0\x9F\xD1\x80\xD0\xB8\\x\n"},
+        {L"a\u0100b", "a?b\n", "a\xC4\x80" "b\n"},
+        {L"a\U0001F600b", "a?b\n", "a\xF0\x9F\x98\x80" "b\n"},
+        {L"tab\tstays", "tab\tstays\n", "tab\tstays\n"},
+        {std::wstring(L"line\nfeed\rnul\0end\x1b\x7f", 19), "line?feed?nul?end??\n", "line?feed?nul?end??\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(debugRecordBytes(c.record), c.bytes) << c.bytes;
+    for (const Case& c : cases) {
+        EXPECT_EQ(debugRecordBytes(c.record, TextEncoding::bytes), c.latin1) << c.latin1;
+        EXPECT_EQ(debugRecordBytes(c.record, TextEncoding::utf8), c.utf8) << c.utf8;
+    }
 }
 
 TEST(DebugFile, EachRecordIsAppendedWithItsOwnLineEnd) {
@@ -49,7 +59,8 @@ TEST(DebugFile, EachRecordIsAppendedWithItsOwnLineEnd) {
     const std::wstring path = dir.at(L"debug.txt");
     appendToDebugFile(path, L"first \u0416 cut here?");
     appendToDebugFile(path, L"second \u00E9");
-    EXPECT_EQ(contentOf(path), "first ? cut here?" + lineEnd + "second \xE9" + lineEnd);
+    EXPECT_EQ(contentOf(path), debugRecordText("first \xD0\x96 cut here?", "first ? cut here?") + lineEnd +
+                                   debugRecordText("second \xC3\xA9", "second \xE9") + lineEnd);
 }
 
 TEST(DebugFile, AnUnopenableFileIsIgnored) {
@@ -76,6 +87,7 @@ TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
     p.setTrapConsoleCtrl(L"yes");
     p.setDebugFile(L"d.txt");
     p.addLibraryPathDir(L"lib");
+    prepareClassPathAndLibraryPath(p);
     p.addJavaSystemProperty(L"-Xss2m");
     p.addJavaSystemProperty(L"-Da=b");
     p.setCommandLineArgumentCount(2);

@@ -94,11 +94,27 @@ TEST(HeapSize, OptionsFollowTheConfiguredOnesMaximumFirst) {
     properties.addJavaSystemProperty(L"-Dfirst=1");
     properties.setMemoryMaxLowerLimit(L"65536");
     properties.setMemoryInitLowerLimit(L"32768");
-    properties.addHeapSizeOptions();
+    const heap::Sizes sizes = addHeapSizeOptions(properties);
     EXPECT_EQ(properties.getJavaSystemProperties(),
               (std::vector<std::wstring>{L"-Dfirst=1", L"-Xmx65536k", L"-Xms32768k"}));
-    EXPECT_EQ(properties.getMemoryMaxSize(), 65536);
-    EXPECT_EQ(properties.getMemoryInitSize(), 32768);
+    EXPECT_EQ(sizes.maximum, 65536);
+    EXPECT_EQ(sizes.initial, 32768);
+}
+
+TEST(HeapSize, NoSettingsGiveNoOptions) {
+    Properties properties;
+    const heap::Sizes sizes = addHeapSizeOptions(properties);
+    EXPECT_EQ(sizes.maximum, 0);
+    EXPECT_EQ(sizes.initial, 0);
+    EXPECT_TRUE(properties.getJavaSystemProperties().empty());
+}
+
+// A limit set to an empty value reads as 0, unlike a limit that is not set at all.
+TEST(HeapSize, AnEmptyLimitIsALimitOfZero) {
+    Properties properties;
+    properties.setMemoryMaxLowerLimit(L"65536");
+    properties.setMemoryMaxUpperLimit(L"");
+    EXPECT_EQ(heapSizes(properties).maximum, 0);
 }
 
 TEST(HeapSize, ProcessIdOptionOnlyWhenTrue) {

@@ -2,6 +2,7 @@
 
 #include "JvmTestHomes.h"
 #include "jvmselect/JVMSelector.h"
+#include "jvmselect/SelectionPredicates.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -187,8 +188,8 @@ TEST(JVMSelector, VersionBoundsAreInclusive) {
     for (const Case& c : cases) {
         Properties properties;
         apply(properties, {L"", L"", c.min, c.max});
-        EXPECT_EQ(properties.isAtLeastMinVersion(c.version), c.atLeast) << narrow(c.version);
-        EXPECT_EQ(properties.isAtMostMaxVersion(c.version), c.atMost) << narrow(c.version);
+        EXPECT_EQ(isAtLeastMinVersion(properties, c.version), c.atLeast) << narrow(c.version);
+        EXPECT_EQ(isAtMostMaxVersion(properties, c.version), c.atMost) << narrow(c.version);
     }
 }
 
@@ -207,9 +208,9 @@ TEST(JVMSelector, PreferencePredicates) {
     for (const Case& c : cases) {
         Properties properties;
         apply(properties, {c.bundle, c.binJvmDir});
-        EXPECT_EQ(properties.isJavaBundlePreferred(), c.bundlePreferred) << narrow(c.bundle);
-        EXPECT_EQ(properties.isJavaBundleRequired(), c.bundleRequired) << narrow(c.bundle);
-        EXPECT_EQ(properties.isBinJvmDirRequired(), c.typeRequired) << narrow(c.binJvmDir);
+        EXPECT_EQ(isJavaBundlePreferred(properties), c.bundlePreferred) << narrow(c.bundle);
+        EXPECT_EQ(isJavaBundleRequired(properties), c.bundleRequired) << narrow(c.bundle);
+        EXPECT_EQ(isBinJvmDirRequired(properties), c.typeRequired) << narrow(c.binJvmDir);
     }
 }
 

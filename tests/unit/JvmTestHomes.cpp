@@ -102,7 +102,7 @@ JvmRegistration::~JvmRegistration() {
 
 std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring& version,
                                   const std::vector<std::wstring>& types) {
-    // The view lists folders in name order: number them in the order they are added.
+    // The scan lists folders in name order: number them in the order they are added.
     wchar_t number[8];
     std::swprintf(number, 8, L"%03d", m_count++);
     const std::wstring name = L"jvm/" + std::wstring(number) + L"-" + bundle;

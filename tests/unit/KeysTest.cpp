@@ -8,12 +8,17 @@
 #include "ConfigTestSupport.h"
 #include "TempDir.h"
 #include "config/PropertiesFile.h"
+#include "launch/ClassPath.h"
 #include "launch/HeapSize.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 #include "common/Failure.h"
 
 namespace {
+
+bool isPercent(const MemoryPercent& request, MemoryBase base, const std::wstring& percent) {
+    return request.base == base && request.percent == percent;
+}
 
 class Keys : public ::testing::Test {
 protected:
@@ -63,9 +68,9 @@ TEST_F(Keys, EveryKeySetsItsSetting) {
         {L"tovir.max.java.version=1.8.0_202", [](auto& p) { return p.getMaxJavaVersion() == L"1.8.0_202"; }},
         {L"tovir.trap.console.ctrl=Yes", [](auto& p) { return p.getTrapConsoleCtrl() == L"Yes" && p.isTrapConsoleCtrl(); }},
         {L"tovir.classpath.jars.dir=" + jars,
-         [&](auto& p) { return p.getJarsInClasspath() == sep + jarsDir + L"a.jar"; }},
+         [&](auto& p) { return jarsInClasspath(p.getClasspathJarsDirs()) == sep + jarsDir + L"a.jar"; }},
         {L"tovir.debug.file=debug.txt", [](auto& p) { return p.getDebugFile() == L"debug.txt"; }},
-        {L"tovir.library.path.dir=lib", [&](auto& p) { return p.getLibraryPath() == sep + L"lib"; }},
+        {L"tovir.library.path.dir=lib", [&](auto& p) { return libraryPathOf(p.getLibraryPathDirs()) == sep + L"lib"; }},
         {L"tovir.main.argument=hello",
          [](auto& p) { return p.getCommandLineArguments() == std::vector<std::wstring>{L"", L"hello"}; }},
         {L"tovir.sysprop.process.id=true",
@@ -77,17 +82,17 @@ TEST_F(Keys, EveryKeySetsItsSetting) {
         {L"tovir.splash=splash.png", [](auto& p) { return p.getSplashFile() == L"splash.png"; }},
         {L"tovir.memory.check.limits=y", [](auto& p) { return p.isMemoryCheckLimits(); }},
         {L"tovir.memory.max.available.percent=50",
-         [&](auto& p) { return p.getMemoryMaxSize() == heap::percentOfKb(memory.availableKb, 50); }},
+         [&](auto& p) { return heapSizes(p).maximum == heap::percentOfKb(memory.availableKb, 50); }},
         {L"tovir.memory.init.available.percent=25",
-         [&](auto& p) { return p.getMemoryInitSize() == heap::percentOfKb(memory.availableKb, 25); }},
+         [&](auto& p) { return isPercent(p.getMemoryInitPercent(), MemoryBase::available, L"25"); }},
         {L"tovir.memory.max.total.percent=50",
-         [&](auto& p) { return p.getMemoryMaxSize() == heap::percentOfKb(memory.totalKb, 50); }},
+         [&](auto& p) { return heapSizes(p).maximum == heap::percentOfKb(memory.totalKb, 50); }},
         {L"tovir.memory.init.total.percent=10",
-         [&](auto& p) { return p.getMemoryInitSize() == heap::percentOfKb(memory.totalKb, 10); }},
-        {L"tovir.memory.max.upper.limit=1024", [](auto& p) { return p.getMemoryMaxUpperLimit() == 1024; }},
-        {L"tovir.memory.init.upper.limit=512", [](auto& p) { return p.getMemoryInitUpperLimit() == 512; }},
-        {L"tovir.memory.max.lower.limit=256", [](auto& p) { return p.getMemoryMaxLowerLimit() == 256; }},
-        {L"tovir.memory.init.lower.limit=128", [](auto& p) { return p.getMemoryInitLowerLimit() == 128; }},
+         [&](auto& p) { return isPercent(p.getMemoryInitPercent(), MemoryBase::total, L"10"); }},
+        {L"tovir.memory.max.upper.limit=1024", [](auto& p) { return p.getMemoryMaxUpperLimit() == L"1024"; }},
+        {L"tovir.memory.init.upper.limit=512", [](auto& p) { return p.getMemoryInitUpperLimit() == L"512"; }},
+        {L"tovir.memory.max.lower.limit=256", [](auto& p) { return p.getMemoryMaxLowerLimit() == L"256"; }},
+        {L"tovir.memory.init.lower.limit=128", [](auto& p) { return p.getMemoryInitLowerLimit() == L"128"; }},
         {L"tovir.error.default.text=Custom.",
          [](auto& p) { return p.getErrorDefaultText() == L"Custom." && defaultErrorText() == L"Custom."; }},
         {L"tovir.error.show.detail=yes", [](auto& p) { return p.getErrorShowDetail() && showErrorDetail(); }},
@@ -125,9 +130,9 @@ TEST_F(Keys, StoredValuesTakeTheLastWhileAddersAccumulate) {
            L"tovir.memory.max.upper.limit=10", L"tovir.memory.max.upper.limit=20"});
     const std::wstring sep(1, platform::listSeparator);
     EXPECT_EQ(properties.getMainClass(), L"b.Second");
-    EXPECT_EQ(properties.getLibraryPath(), sep + L"lib" + sep + L"bin");
+    EXPECT_EQ(libraryPathOf(properties.getLibraryPathDirs()), sep + L"lib" + sep + L"bin");
     EXPECT_EQ(properties.getJavaSystemProperties().size(), 2u);
-    EXPECT_EQ(properties.getMemoryMaxUpperLimit(), 20);
+    EXPECT_EQ(properties.getMemoryMaxUpperLimit(), L"20");
 }
 
 TEST_F(Keys, ShowDetailReadsOnlyTheFirstCharacter) {
@@ -157,8 +162,7 @@ TEST_F(Keys, MainArgumentsFollowTheCommandLineByLineWithGaps) {
     file.processProperty(third);
     EXPECT_EQ(properties.getCommandLineArguments(),
               (std::vector<std::wstring>{L"one", L"two", L"", L"", L"", L"three", L"", L"five"}));
-    EXPECT_EQ(properties.getNonEmptyArguments(), (std::vector<std::wstring>{L"one", L"two", L"three", L"five"}));
-    EXPECT_EQ(third.getMainArgument(), L"three");
+    EXPECT_EQ(properties.getMainArguments(), (std::vector<std::wstring>{L"one", L"two", L"three", L"five"}));
 }
 
 TEST_F(Keys, ResolvedTextIsSplitAfterResolution) {

@@ -98,15 +98,15 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
     JVMLauncher launcher(m_properties);
     launcher.launch();
 
-    const std::string list(1, static_cast<char>(platform::listSeparator));
     const std::string main = hex("com/example/App");
     const std::vector<std::string> expected = {
-        "JNI_CreateJavaVM version=00010002 nOptions=5 ignoreUnrecognized=0",
+        "JNI_CreateJavaVM version=00010002 nOptions=6 ignoreUnrecognized=0",
         "option " + hex("-Dfirst=1"),
         "option " + hex("-Djava.class.path=classes"),
         "option " + hex("-Xmx65536k"),
         "option " + hex("-Xms4096k"),
-        "option " + hex("-Djava.library.path=" + list + "native"),
+        "option " + hex("-Djava.library.path=native"),
+        "option " + hex("-Dsun.java.command=com.example.App a \u0436\u20ac\U0001F600"),
         "ExceptionOccurred no",
         "FindClass " + main,
         "ExceptionOccurred no",
@@ -126,15 +126,16 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
         "unload",
     };
     EXPECT_EQ(transcript(), expected);
-    EXPECT_EQ(m_properties.getMainClass(), L"com/example/App");
-    EXPECT_NE(launcher.getJavaVM(), nullptr);
+    EXPECT_EQ(m_properties.getMainClass(), L"com.example.App");
+    EXPECT_EQ(launcher.getJavaVM(), nullptr);  // destroyed
 }
 
 TEST_F(Launcher, NoArgumentsGiveAnEmptyArray) {
     JVMLauncher launcher(m_properties);
     launcher.launch();
     const std::vector<std::string> lines = transcript();
-    EXPECT_EQ(lines[0], "JNI_CreateJavaVM version=00010002 nOptions=0 ignoreUnrecognized=0");
+    EXPECT_EQ(lines[0], "JNI_CreateJavaVM version=00010002 nOptions=1 ignoreUnrecognized=0");
+    EXPECT_EQ(lines[1], "option " + hex("-Dsun.java.command=com.example.App"));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NewObjectArray 0 java/lang/String"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "CallStaticVoidMethod com/example/App 0"), lines.end());
 }
@@ -144,6 +145,7 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
         const char* step;
         std::string message;
         bool described;
+        bool destroyed = false;  // only an exception out of main lets the VM end in order
     } cases[] = {
         {"create", "Cannot create Java VM.", false},
         {"create-exception", "Error occurred while creating Java VM.", true},
@@ -154,19 +156,20 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
         {"array", "Error creating new object array to hold command line arguments.", false},
         {"arguments-exception", "Error occurred while setting command line arguments for the Java class com/example/App",
          true},
-        {"main-exception", "Error occured while calling main method in Java class com/example/App", true},
+        {"main-exception", "Error occured while calling main method in Java class com/example/App", true, true},
     };
     m_properties.setCommandLineArgument(L"x", 0);
     const FailureDetailShown shown;
     for (const Case& c : cases) {
         std::remove(m_transcript.c_str());
         setEnvironment("TOVIR_STUB_FAIL", c.step);
-        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties).launch(); }),
-                  shownWithDetail(platform::fromUtf8(c.message)))
-            << c.step;
+        JVMLauncher launcher(m_properties);
+        EXPECT_EQ(reportedText([&] { launcher.launch(); }), shownWithDetail(platform::fromUtf8(c.message))) << c.step;
         const std::vector<std::string> lines = transcript();
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM"), lines.end()) << c.step;
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "DestroyJavaVM") != lines.end(), c.destroyed) << c.step;
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "ExceptionDescribe") != lines.end(), c.described) << c.step;
+        // The launcher leaves a failed VM alone; the test cleans up after it.
+        if (JavaVM* vm = launcher.getJavaVM()) vm->DestroyJavaVM();
     }
 }
 

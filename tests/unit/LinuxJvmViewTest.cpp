@@ -1,4 +1,4 @@
-// The Linux view of the registry: JVM folders under a root make up the JavaSoft keys.
+// The Linux classic scan: the JVM folders under one root.
 #ifndef _WIN32
 
 #include <unistd.h>
@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "JvmTestHomes.h"
+#include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/JVMCandidate.h"
-#include "jvmselect/WindowsRegistry.h"
 #include "platform/platform.h"
-#include "settings/Properties.h"
 
 namespace {
 
@@ -26,11 +25,8 @@ private:
 };
 
 std::vector<JVMCandidate> scan() {
-    Properties properties;
-    WindowsRegistry registry(properties);
     std::vector<JVMCandidate> candidates;
-    registry.addJdkCandidates(candidates);
-    registry.addJreCandidates(candidates);
+    addClassicCandidates(candidates);
     return candidates;
 }
 
@@ -63,33 +59,27 @@ TEST(LinuxJvmView, RealFoldersWithAReleaseFileInNameOrder) {
     const std::vector<std::wstring> expected = {
         L"sdk 1.8.0_202 " + r + L"/a-jdk",
         L"sdk 17.0.2 " + r + L"/c-jdk",
+        L"sdk 17.0.2 " + r + L"/same-version-jdk",
         L"jre 11.0.1 " + r + L"/b-jre",
         L"jre 1.6 " + r + L"/d-jre",
     };
     EXPECT_EQ(describe(scan()), expected);
 }
 
-TEST(LinuxJvmView, KeysAndValues) {
+TEST(LinuxJvmView, EachInstallationNamesTheFolderItWasFoundIn) {
     TempDir root;
     root.file(L"jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
     root.file(L"jdk/bin/javac");
+    root.file(L"jre/release", "JAVA_VERSION=\"11\"\n");
     ViewRoot view(root.path());
-    const std::wstring jdkKey = L"SOFTWARE\\JavaSoft\\Java Development Kit";
-    const std::wstring jreKey = L"SOFTWARE\\JavaSoft\\Java Runtime Environment";
-    std::wstring name;
-    platform::RegistryKey jdk(jdkKey);
-    EXPECT_TRUE(jdk.isOpen());
-    EXPECT_TRUE(jdk.subkeyName(0, name));
-    EXPECT_EQ(name, L"17.0.2");
-    EXPECT_FALSE(jdk.subkeyName(1, name));
-    EXPECT_EQ(jdk.stringValue(L"JavaHome"), L"");
-    EXPECT_EQ(platform::RegistryKey(jdkKey + L"\\17.0.2").stringValue(L"JavaHome"), root.path() + L"/jdk");
-    EXPECT_EQ(platform::RegistryKey(jdkKey + L"\\17.0.2").stringValue(L"Other"), L"");
-    EXPECT_FALSE(platform::RegistryKey(jdkKey + L"\\17").isOpen());
-    EXPECT_FALSE(platform::RegistryKey(jreKey + L"\\17.0.2").isOpen());
-    EXPECT_FALSE(platform::RegistryKey(L"SOFTWARE\\JavaSoft").isOpen());
-    EXPECT_TRUE(platform::RegistryKey(jreKey).isOpen());
-    EXPECT_FALSE(platform::RegistryKey(jreKey).subkeyName(0, name));
+    const std::vector<platform::JVMInstallation> found = platform::classicJVMInstallations();
+    ASSERT_EQ(found.size(), 2u);
+    const platform::JVMInstallation& jdk = found[0];
+    EXPECT_EQ(jdk.bundle + L" " + jdk.version + L" " + jdk.javaHome + L" " + jdk.foundAt,
+              L"sdk 17.0.2 " + root.path() + L"/jdk " + root.path());
+    const platform::JVMInstallation& jre = found[1];
+    EXPECT_EQ(jre.bundle + L" " + jre.version + L" " + jre.javaHome + L" " + jre.foundAt,
+              L"jre 11 " + root.path() + L"/jre " + root.path());
 }
 
 TEST(LinuxJvmView, AMissingRootGivesNoCandidates) {

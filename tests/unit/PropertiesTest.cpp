@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -10,14 +9,13 @@
 
 namespace {
 
-TEST(Properties, DefaultsAreEmptyZeroAndTheTwoUpperLimits) {
+TEST(Properties, DefaultsAreEmptyAndUnset) {
     Properties p;
-    EXPECT_EQ(p.getMemoryMaxUpperLimit(), INT_MAX);
-    EXPECT_EQ(p.getMemoryInitUpperLimit(), INT_MAX);
-    EXPECT_EQ(p.getMemoryMaxSize(), 0);
-    EXPECT_EQ(p.getMemoryInitSize(), 0);
-    EXPECT_EQ(p.getMemoryMaxLowerLimit(), 0);
-    EXPECT_EQ(p.getMemoryInitLowerLimit(), 0);
+    for (const std::optional<std::wstring>* limit : {&p.getMemoryMaxUpperLimit(), &p.getMemoryInitUpperLimit(),
+                                                     &p.getMemoryMaxLowerLimit(), &p.getMemoryInitLowerLimit()})
+        EXPECT_FALSE(limit->has_value());
+    EXPECT_EQ(p.getMemoryMaxPercent().base, MemoryBase::none);
+    EXPECT_EQ(p.getMemoryInitPercent().base, MemoryBase::none);
     EXPECT_EQ(p.getCommandLineArgumentCount(), 0u);
     EXPECT_FALSE(p.isMemoryCheckLimits());
     EXPECT_FALSE(p.getErrorShowDetail());
@@ -111,22 +109,24 @@ TEST(Properties, CustomJvmPathIsLowerCasedOnWindows) {
 }
 #endif
 
-TEST(Properties, JniMainClassIsSlashedInPlace) {
+TEST(Properties, JniMainClassIsSlashedAndTheStoredNameKept) {
     Properties p;
     p.setMainClass(L"com.example.Main");
     EXPECT_EQ(p.getJniMainClass(), L"com/example/Main");
-    EXPECT_EQ(p.getMainClass(), L"com/example/Main");
-    EXPECT_EQ(p.getJniMainClass(), L"com/example/Main");
+    EXPECT_EQ(p.getMainClass(), L"com.example.Main");
 }
 
-TEST(Properties, ArgumentsKeepPositionsAndNonEmptyOnesGoToMain) {
+TEST(Properties, MainGetsLeadingThenEveryCommandLineThenNonEmptyConfiguredArguments) {
     Properties p;
+    p.setCommandLineArgumentCount(2);
     p.setCommandLineArgument(L"a", 0);
     p.setCommandLineArgument(L"", 1);
     p.setCommandLineArgument(L"b", 4);
+    p.addLeadingArgument(7, L"");
+    p.addLeadingArgument(3, L"--main");
     EXPECT_EQ(p.getCommandLineArguments(), (std::vector<std::wstring>{L"a", L"", L"", L"", L"b"}));
-    EXPECT_EQ(p.getNonEmptyArguments(), (std::vector<std::wstring>{L"a", L"b"}));
-    EXPECT_TRUE(Properties().getNonEmptyArguments().empty());
+    EXPECT_EQ(p.getMainArguments(), (std::vector<std::wstring>{L"--main", L"", L"a", L"", L"b"}));
+    EXPECT_TRUE(Properties().getMainArguments().empty());
 }
 
 TEST(Properties, CopyIsMemberWiseAndSharesTheChosenJvm) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "JvmTestHomes.h"
+#include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/JVMCandidate.h"
 #include "jvmselect/JVMSelector.h"
-#include "jvmselect/WindowsRegistry.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -18,11 +18,8 @@ namespace {
 
 // Bundle, version and home of each candidate the scan lists.
 std::vector<std::wstring> scan() {
-    Properties properties;
-    WindowsRegistry registry(properties);
     std::vector<JVMCandidate> candidates;
-    registry.addJdkCandidates(candidates);
-    registry.addJreCandidates(candidates);
+    addClassicCandidates(candidates);
     std::vector<std::wstring> lines;
     for (const JVMCandidate& c : candidates)
         lines.push_back(c.getJavaBundle() + L" " + c.getVersion() + L" " + c.getJavaHomePath() + L" " + c.toString());
@@ -80,7 +77,13 @@ TEST(Registry, SelectionOverTheRegisteredJvms) {
 namespace {
 
 const std::wstring runtimeRoot = L"Java Runtime Environment";
-const std::wstring runtimePath = L"SOFTWARE\\JavaSoft\\Java Runtime Environment";
+
+// The home the classic scan lists for a runtime entry; empty when it lists none.
+std::wstring listedHome(const std::wstring& version) {
+    for (const platform::JVMInstallation& installation : platform::classicJVMInstallations())
+        if (installation.bundle == L"jre" && installation.version == version) return installation.javaHome;
+    return std::wstring();
+}
 
 }  // namespace
 
@@ -102,6 +105,16 @@ TEST(Registry, EntriesWithoutAUsableJavaHomeAreSkipped) {
         entry(L"jre", L"1.7", home259),
     };
     EXPECT_EQ(scan(), expected);
+}
+
+TEST(Registry, EachInstallationNamesTheKeyItWasFoundIn) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const std::wstring home = registration.add(L"sdk", L"1.6.0_21", {});
+    const std::vector<platform::JVMInstallation> found = platform::classicJVMInstallations();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].javaHome, home);
+    EXPECT_EQ(found[0].foundAt, L"HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Development Kit\\1.6.0_21");
 }
 
 TEST(Registry, ValuesAreReadOnlyWithinTheBytesReturned) {
@@ -134,17 +147,16 @@ TEST(Registry, ValuesAreReadOnlyWithinTheBytesReturned) {
          REG_SZ,
          std::string(reinterpret_cast<const char*>(long260.c_str()), (long260.size() + 1) * sizeof(wchar_t)), L""},
     };
-    Properties properties;
-    WindowsRegistry registry(properties);
     int index = 0;
     for (const Case& c : cases) {
         const std::wstring subkey = L"v" + std::to_wstring(index++);
         registration.writeValue(runtimeRoot, subkey, L"JavaHome", c.type, c.bytes.data(),
                                 static_cast<DWORD>(c.bytes.size()));
-        EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\" + subkey, L"JavaHome"), c.text) << c.name;
+        EXPECT_EQ(listedHome(subkey), c.text) << c.name;
     }
-    EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\v0", L"Missing"), L"");
-    EXPECT_EQ(registry.readLocalMachineString(runtimePath + L"\\missing", L"JavaHome"), L"");
+    registration.writeValue(runtimeRoot, L"other", L"Other", REG_SZ, L"C:\\x", 8);
+    EXPECT_EQ(listedHome(L"other"), L"");
+    EXPECT_EQ(listedHome(L"missing"), L"");
 }
 
 #endif

@@ -35,7 +35,9 @@ protected:
 
     std::wstring resolved(const std::wstring& text) {
         std::wstring copy = text;
-        PropertyValueVariables(properties).resolveVariables(copy);
+        PropertyValueVariables variables(properties);
+        variables.setFoundJavaHome(properties.getChosenJvm()->getJavaHomePath());  // as the load does
+        variables.resolveVariables(copy);
         return copy;
     }
 

@@ -1,13 +1,14 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/Console.h"
 
 namespace platform {
 
@@ -51,10 +52,21 @@ void postSignal(int number) {
     errno = savedErrno;
 }
 
+// An event the handler did not take gets the action it would have had without the
+// handler: the disposition from before (the JVM's own, with its shutdown hooks and
+// status 128 + signal) is put back and the signal sent again.
+void deliverByDefault(std::uint32_t eventType) {
+    for (std::size_t i = 0; i < caughtCount; ++i) {
+        if (caughtSignals[i].eventType != eventType) continue;
+        sigaction(caughtSignals[i].number, &previousActions[i], nullptr);
+        kill(getpid(), caughtSignals[i].number);
+    }
+}
+
 void* runEvent(void* argument) {
     auto eventType = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument));
     ConsoleCtrlHandler handler = installedHandler.load();
-    if (handler) handler(eventType);
+    if (handler && !handler(eventType)) deliverByDefault(eventType);
     return nullptr;
 }
 

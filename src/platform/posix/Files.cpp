@@ -1,6 +1,7 @@
 #include <glob.h>
 
-#include "platform/platform.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace platform {
@@ -25,6 +26,19 @@ std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) 
 
 void normalizeCustomJvmPathCase(std::wstring&) {
     // The file system has case: the path is kept as written.
+}
+
+FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
+    posix::File file = posix::openFile(toNarrow(path), "rb");
+    if (!file) return FileRead::cannotOpen;
+    return posix::readAll(file.get(), content) ? FileRead::done : FileRead::readError;
+}
+
+void appendToTextFile(const std::wstring& path, const std::string& bytes) {
+    posix::File file = posix::openFile(toNarrow(path), "ab");
+    if (!file) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::fflush(file.get());
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -45,11 +46,6 @@ std::vector<std::wstring> decodeArguments(int argc, char** argv) {
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
     return arguments;
-}
-
-std::wstring environmentVariable(const std::wstring& name) {
-    const char* value = std::getenv(toNarrow(name).c_str());
-    return value ? fromUtf8(value) : std::wstring();
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/platform.h"
+#include "platform/Text.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace platform {

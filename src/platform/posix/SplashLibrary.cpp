@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/SplashLibrary.h"
-#include "platform/platform.h"
+#include "platform/Text.h"
 
 namespace platform {
 

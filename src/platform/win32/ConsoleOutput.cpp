@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/Text.h"
 
 namespace platform {
 

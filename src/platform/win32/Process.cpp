@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/Process.h"
 
 namespace platform {
 
@@ -58,15 +58,6 @@ std::vector<std::wstring> splitCommandLine(const std::wstring& commandLine) {
     for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
     LocalFree(words);
     return arguments;
-}
-
-std::wstring environmentVariable(const std::wstring& name) {
-    DWORD needed = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
-    if (needed == 0) return std::wstring();
-    std::wstring value(needed, L'\0');
-    DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(), needed);
-    value.resize(length < needed ? length : 0);
-    return value;
 }
 
 }  // namespace platform

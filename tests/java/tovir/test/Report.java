@@ -1,10 +1,16 @@
 package tovir.test;
 
+import java.io.File;
 import java.lang.management.ManagementFactory;
 import java.util.List;
 import java.util.TreeMap;
 
-/** Prints, as one JSON object, what the launcher handed over. */
+/**
+ * Prints, as one JSON object, what the launcher handed over: the arguments (an empty one
+ * shows as ""), the VM's options, every system property (sun.java.command,
+ * java.class.path, java.library.path, user.dir, ...) and the folder that relative file
+ * names resolve to.
+ */
 public class Report {
     public static void main(String[] args) {
         StringBuilder out = new StringBuilder("{");
@@ -12,6 +18,7 @@ public class Report {
         field(out, "inputArguments", list(ManagementFactory.getRuntimeMXBean().getInputArguments())).append(',');
         field(out, "pid", Long.toString(ProcessHandle.current().pid())).append(',');
         field(out, "maxMemory", Long.toString(Runtime.getRuntime().maxMemory())).append(',');
+        field(out, "workingFolder", quote(new File(".").getAbsolutePath())).append(',');
         TreeMap<String, String> properties = new TreeMap<>();
         for (String name : System.getProperties().stringPropertyNames())
             properties.put(name, System.getProperty(name));
@@ -24,11 +31,11 @@ public class Report {
         System.out.println(out);
     }
 
-    private static StringBuilder field(StringBuilder out, String name, String json) {
+    static StringBuilder field(StringBuilder out, String name, String json) {
         return out.append(quote(name)).append(':').append(json);
     }
 
-    private static String list(List<String> items) {
+    static String list(List<String> items) {
         StringBuilder out = new StringBuilder("[");
         for (String item : items) {
             if (out.length() > 1) out.append(',');
@@ -39,7 +46,7 @@ public class Report {
 
     // Everything outside printable ASCII is escaped, so the output does not depend on
     // the console's encoding.
-    private static String quote(String text) {
+    static String quote(String text) {
         StringBuilder out = new StringBuilder("\"");
         for (char c : text.toCharArray()) {
             if (c == '"' || c == '\\') out.append('\\').append(c);

@@ -1,8 +1,6 @@
-#include <windows.h>
+#include "platform/win32/RegistryKey.h"
 
-#include "platform/platform.h"
-
-namespace platform {
+namespace platform::win32 {
 
 namespace {
 
@@ -13,31 +11,19 @@ constexpr DWORD valueBufferLength = 260;
 
 }  // namespace
 
-struct RegistryKey::Handle {
-    HKEY key = nullptr;
-    ~Handle() {
-        if (key) RegCloseKey(key);
-    }
-};
-
-RegistryKey::RegistryKey(const std::wstring& localMachinePath) : m_handle(new Handle) {
-    // No KEY_WOW64_* flag: a 32-bit launcher must see the registry of 32-bit programs,
-    // where the 32-bit JVMs it can load are registered.
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, localMachinePath.c_str(), 0, KEY_READ, &m_handle->key) != ERROR_SUCCESS)
-        m_handle->key = nullptr;
+RegistryKey::RegistryKey(HKEY hive, const std::wstring& path) {
+    if (RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &m_key) != ERROR_SUCCESS) m_key = nullptr;
 }
 
-RegistryKey::~RegistryKey() = default;
-
-bool RegistryKey::isOpen() const {
-    return m_handle->key != nullptr;
+RegistryKey::~RegistryKey() {
+    if (m_key) RegCloseKey(m_key);
 }
 
-bool RegistryKey::subkeyName(std::uint32_t index, std::wstring& name) const {
+bool RegistryKey::subkeyName(DWORD index, std::wstring& name) const {
     if (!isOpen()) return false;
     wchar_t buffer[nameBufferLength];
     DWORD length = nameBufferLength;
-    if (RegEnumKeyExW(m_handle->key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExW(m_key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return false;
     name.assign(buffer, length);  // on success the length leaves out the terminator
     return true;
@@ -49,8 +35,8 @@ std::wstring RegistryKey::stringValue(const std::wstring& valueName) const {
     DWORD bytes = sizeof(buffer);
     // Whatever type the value has, its data is taken as UTF-16 text. The data need not be
     // terminated nor a whole number of characters: only the bytes returned are looked at.
-    if (RegQueryValueExW(m_handle->key, valueName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
-                         &bytes) != ERROR_SUCCESS)
+    if (RegQueryValueExW(m_key, valueName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &bytes) !=
+        ERROR_SUCCESS)
         return std::wstring();
     const DWORD characters = bytes / sizeof(wchar_t);
     DWORD length = 0;
@@ -60,4 +46,4 @@ std::wstring RegistryKey::stringValue(const std::wstring& valueName) const {
     return std::wstring(buffer, length);
 }
 
-}  // namespace platform
+}  // namespace platform::win32

@@ -13,12 +13,12 @@ std::wstring jvmTypeFoldersParent(const std::wstring& javaHome, bool development
 // The VM library in one type folder: <type>\jvm.dll, or <type>/libjvm.so.
 std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::wstring& type);
 
-struct JvmLibraryLocation {
+struct JVMLibraryLocation {
     std::wstring library;
     std::wstring javaHome;  // the home reported by a candidate found there
 };
 
 // Where a configured Java home may keep the VM library of one type, in the order tried.
-std::vector<JvmLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type);
+std::vector<JVMLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/JVMLayout.h"
 
 namespace platform {
 
@@ -44,7 +44,7 @@ std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::ws
     return typeFoldersParent + type + L"/libjvm.so";
 }
 
-std::vector<JvmLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type) {
+std::vector<JVMLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type) {
     // Java 9 and later; a Java 8 runtime; a Java 8 development kit's private runtime.
     return {
         {javaHome + L"/lib/" + type + L"/libjvm.so", javaHome},

@@ -6,12 +6,12 @@
 
 // The VM options as the invocation interface wants them: narrow strings and the
 // JavaVMOption array that points into them. Both live as long as this object.
-class JvmOptions {
+class JVMOptions {
 public:
-    JvmOptions() = default;
-    virtual ~JvmOptions() = default;
-    JvmOptions(const JvmOptions&) = delete;
-    JvmOptions& operator=(const JvmOptions&) = delete;
+    JVMOptions() = default;
+    virtual ~JVMOptions() = default;
+    JVMOptions(const JVMOptions&) = delete;
+    JVMOptions& operator=(const JVMOptions&) = delete;
 
     // Replaces the held options by the narrow form of each text, in order.
     void assign(const std::vector<std::wstring>& options);

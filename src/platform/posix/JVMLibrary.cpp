@@ -1,7 +1,8 @@
 #include <dlfcn.h>
 
-#include "common/Guard.h"
-#include "platform/platform.h"
+#include "common/Failure.h"
+#include "platform/JVMLibrary.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ std::wstring lastDlError() {
 
 }  // namespace
 
-JvmLibrary::JvmLibrary(const std::wstring& path) {
+JVMLibrary::JVMLibrary(const std::wstring& path) {
     dlerror();
     // RTLD_GLOBAL: the VM's own libraries resolve symbols of libjvm.so through it.
     m_handle = dlopen(toNarrow(path).c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -28,7 +29,7 @@ JvmLibrary::JvmLibrary(const std::wstring& path) {
     m_createJavaVM = reinterpret_cast<CreateJavaVMFunction>(symbol);
 }
 
-JvmLibrary::~JvmLibrary() {
+JVMLibrary::~JVMLibrary() {
     if (m_handle) dlclose(m_handle);
 }
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "common/Guard.h"
-#include "platform/platform.h"
+#include "common/Failure.h"
+#include "platform/JVMLibrary.h"
 
 namespace platform {
 
@@ -33,7 +33,7 @@ std::wstring runtimeBinFolder(const std::wstring& jvmPath) {
 
 }  // namespace
 
-JvmLibrary::JvmLibrary(const std::wstring& path) {
+JVMLibrary::JVMLibrary(const std::wstring& path) {
     // SetDllDirectoryW, not AddDllDirectory: it also serves the implicit imports of
     // jvm.dll and the plain LoadLibrary calls the VM makes later for its own DLLs.
     const std::wstring binFolder = runtimeBinFolder(path);
@@ -52,7 +52,7 @@ JvmLibrary::JvmLibrary(const std::wstring& path) {
     m_createJavaVM = reinterpret_cast<CreateJavaVMFunction>(reinterpret_cast<void (*)()>(symbol));
 }
 
-JvmLibrary::~JvmLibrary() {
+JVMLibrary::~JVMLibrary() {
     if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));
 }
 

@@ -1,8 +1,8 @@
-#include "launch/JvmOptions.h"
+#include "launch/JVMOptions.h"
 
 #include "platform/platform.h"
 
-void JvmOptions::assign(const std::vector<std::wstring>& options) {
+void JVMOptions::assign(const std::vector<std::wstring>& options) {
     m_options.clear();
     m_strings.clear();
     m_strings.reserve(options.size());

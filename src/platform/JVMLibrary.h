@@ -10,12 +10,12 @@ using CreateJavaVMFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 // The JVM library, loaded for one launch and released when this object goes. A failure
 // to load it, or a missing JNI_CreateJavaVM, throws a failure message that names the
 // path and gives the system's reason, before any call into the library.
-class JvmLibrary {
+class JVMLibrary {
 public:
-    explicit JvmLibrary(const std::wstring& path);
-    virtual ~JvmLibrary();
-    JvmLibrary(const JvmLibrary&) = delete;
-    JvmLibrary& operator=(const JvmLibrary&) = delete;
+    explicit JVMLibrary(const std::wstring& path);
+    virtual ~JVMLibrary();
+    JVMLibrary(const JVMLibrary&) = delete;
+    JVMLibrary& operator=(const JVMLibrary&) = delete;
 
     CreateJavaVMFunction createJavaVM() const { return m_createJavaVM; }
 

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/JVMLayout.h"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ std::wstring jvmLibraryPath(const std::wstring& typeFoldersParent, const std::ws
     return typeFoldersParent + type + L"\\jvm.dll";
 }
 
-std::vector<JvmLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type) {
+std::vector<JVMLibraryLocation> customHomeJvmLibraryLocations(const std::wstring& javaHome, const std::wstring& type) {
     // A runtime keeps its VM under bin; a development kit under its private runtime.
     return {
         {javaHome + L"\\bin\\" + type + L"\\jvm.dll", javaHome},

@@ -1,0 +1,33 @@
+#include "launch/JavaCommand.h"
+
+#include "common/Failure.h"
+#include "common/ShellWords.h"
+#include "common/Text.h"
+#include "platform/platform.h"
+#include "settings/Properties.h"
+
+std::wstring javaCommandOption(const std::wstring& mainClass, const std::vector<std::wstring>& arguments) {
+    std::wstring option = L"-Dsun.java.command=" + mainClass;
+    for (const std::wstring& argument : arguments) option += L" " + argument;
+    return option;
+}
+
+std::vector<std::wstring> environmentOptions(const Properties& properties) {
+    std::vector<std::wstring> options;
+    for (const std::wstring& name : properties.getJvmOptionsEnvironment()) {
+        const ShellWords split = splitShellWords(platform::environmentVariable(name));
+        if (split.status != ShellWords::Status::complete)
+            throw FailureMessage(L"Unterminated quote in environment variable " + name);
+        options.insert(options.end(), split.words.begin(), split.words.end());
+    }
+    return options;
+}
+
+void addClosingOptions(Properties& properties) {
+    bool configured = false;
+    for (const std::wstring& option : properties.getJavaSystemProperties())
+        configured = configured || startsWith(option, L"-Dsun.java.command=");
+    if (!configured)
+        properties.addJavaSystemProperty(javaCommandOption(properties.getMainClass(), properties.getMainArguments()));
+    for (const std::wstring& option : environmentOptions(properties)) properties.addJavaSystemProperty(option);
+}

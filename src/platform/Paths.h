@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// True for a path that names the same place whatever the current folder: Windows
+// "C:\x", "\\server\share", "\x" (the current drive's root, which the launcher never
+// leaves); Linux "/x".
+bool isAbsolutePath(const std::wstring& path);
+
+// The path as it may go into a VM option. Windows hands options to the VM in the ANSI
+// code page: a path that it cannot hold goes by its short (8.3) name; without one, a
+// failure message naming the path is thrown rather than a corrupted path passed on.
+// Linux: the path itself.
+std::wstring pathForVmOption(const std::wstring& path);
+
+}  // namespace platform
