@@ -93,6 +93,10 @@ bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
+std::size_t decodeUtf8Sequence(const char* bytes, std::size_t size, std::size_t i, char32_t& code) {
+    return utf8Sequence(reinterpret_cast<const unsigned char*>(bytes), i, size, code);
+}
+
 std::wstring decodeText(const char* bytes, std::size_t size, TextEncoding encoding) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     std::wstring text;

@@ -34,6 +34,10 @@ enum class TextEncoding {
 // as the character of the same value, so no file becomes unreadable.
 std::wstring decodeText(const char* bytes, std::size_t size, TextEncoding encoding);
 
+// The length of the valid UTF-8 sequence at bytes[i], with its code point in code; 0
+// when no valid sequence starts there (overlong forms and surrogates are not valid).
+std::size_t decodeUtf8Sequence(const char* bytes, std::size_t size, std::size_t i, char32_t& code);
+
 // UTF-8 of the characters; a lone surrogate becomes U+FFFD.
 std::string encodeUtf8(const std::wstring& text);
 

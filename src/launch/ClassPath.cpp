@@ -9,7 +9,7 @@
 namespace {
 
 void addJarsOfFolder(std::wstring& classPath, const std::wstring& folder) {
-    guarded(L"Error adding jars to classpath.", [&] {
+    guardedReporting(L"Error adding jars to classpath.", [&] {
         if (folder.empty()) return;  // no folder named: nothing to search
         std::wstring dir = folder;
         if (dir.back() != platform::pathSeparator) dir += platform::pathSeparator;
@@ -37,7 +37,7 @@ std::wstring jarsInClasspath(const std::vector<std::wstring>& folders) {
 std::wstring libraryPathOf(const std::vector<std::wstring>& folders) {
     std::wstring path;
     for (const std::wstring& folder : folders) {
-        guarded(L"Error adding directories to java.library.path.", [&] {
+        guardedReporting(L"Error adding directories to java.library.path.", [&] {
             path += platform::listSeparator;
             path += platform::pathForVmOption(folder);
         });

@@ -86,7 +86,8 @@ void JVMLauncher::launch() {
 }
 
 void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
-    guarded(L"Error while setting up JVM init arguments.", [&] {
+    // Reporting: an option that cannot be made says why itself.
+    guardedReporting(L"Error while setting up JVM init arguments.", [&] {
         args.version = JNI_VERSION_1_2;
         args.nOptions = 0;
         args.options = nullptr;

@@ -6,12 +6,14 @@
 
 namespace {
 
-std::vector<std::wstring> inSelfHome(const std::vector<std::wstring>& folders, const std::wstring& selfHome) {
+// An empty path stays empty: it means "none", not the application folder.
+std::wstring inSelfHome(const std::wstring& path, const std::wstring& selfHome) {
+    return path.empty() || platform::isAbsolutePath(path) ? path : selfHome + platform::pathSeparator + path;
+}
+
+std::vector<std::wstring> inSelfHome(const std::vector<std::wstring>& paths, const std::wstring& selfHome) {
     std::vector<std::wstring> resolved;
-    for (const std::wstring& folder : folders)
-        resolved.push_back(folder.empty() || platform::isAbsolutePath(folder)
-                               ? folder
-                               : selfHome + platform::pathSeparator + folder);
+    for (const std::wstring& path : paths) resolved.push_back(inSelfHome(path, selfHome));
     return resolved;
 }
 
@@ -22,6 +24,8 @@ void resolveFoldersForWorkingDir(Properties& properties) {
     const std::wstring& selfHome = properties.getSelfHomePath();
     properties.setClasspathJarsDirs(inSelfHome(properties.getClasspathJarsDirs(), selfHome));
     properties.setLibraryPathDirs(inSelfHome(properties.getLibraryPathDirs(), selfHome));
+    properties.setSplashFile(inSelfHome(properties.getSplashFile(), selfHome));
+    properties.setDebugFile(inSelfHome(properties.getDebugFile(), selfHome));
 }
 
 void enterWorkingDir(const Properties& properties) {

@@ -8,6 +8,9 @@ namespace platform {
 // leaves); Linux "/x".
 bool isAbsolutePath(const std::wstring& path);
 
+// The path made absolute against the current folder; an absolute one as it is.
+std::wstring absolutePath(const std::wstring& path);
+
 // The path as it may go into a VM option. Windows hands options to the VM in the ANSI
 // code page: a path that it cannot hold goes by its short (8.3) name; without one, a
 // failure message naming the path is thrown rather than a corrupted path passed on.

@@ -115,14 +115,14 @@ def stub_lap(trap="true"):
 
 
 def lines_after(transcript, marker):
-    lines = transcript.read_text().splitlines()
+    lines = transcript.read_text(errors="surrogateescape").splitlines()
     return lines[lines.index(marker) + 1:]
 
 
 def wait_for_transcript(program, transcript, marker):
     """Waits until the stub has written a line starting with the marker."""
     for _ in range(600):
-        if transcript.exists() and any(line.startswith(marker) for line in transcript.read_text().splitlines()):
+        if transcript.exists() and any(line.startswith(marker) for line in transcript.read_text(errors="surrogateescape").splitlines()):
             return True
         if program.process.poll() is not None:
             return False
@@ -138,7 +138,7 @@ def test_ctrl_c_makes_the_stub_see_attach_lookup_call_with_zero_and_detach(app, 
     assert wait_for_transcript(program, transcript, "CallStaticVoidMethod")
     os.kill(program.pid, signal.SIGINT)
     assert program.finish() == 0, program.text("stderr")
-    main_call = next(line for line in transcript.read_text().splitlines() if line.startswith("CallStaticVoidMethod"))
+    main_call = next(line for line in transcript.read_text(errors="surrogateescape").splitlines() if line.startswith("CallStaticVoidMethod"))
     after_main = lines_after(transcript, main_call)
     assert after_main[:6] == [
         "AttachCurrentThread",

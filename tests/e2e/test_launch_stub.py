@@ -44,11 +44,12 @@ def launch(app, stub_home, tmp_path):
 
 
 def read_transcript(path):
-    """Lines as (event, value): narrow strings as bytes, Java strings as text."""
+    """Lines as (event, value): narrow strings as bytes, Java strings as text. Some lines
+    hold a class name as its raw modified UTF-8, which need not be UTF-8."""
     if not path.exists():
         return []
     events = []
-    for line in path.read_text().splitlines():
+    for line in path.read_text(errors="surrogateescape").splitlines():
         event, _, rest = line.partition(" ")
         if event in ("option", "FindClass", "GetStaticMethodID", "NewStringUTF"):
             events.append((event, bytes.fromhex(rest)))

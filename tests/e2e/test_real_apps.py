@@ -200,7 +200,9 @@ def test_caller_working_folder_makes_relative_launcher_paths_absolute_in_the_app
     assert narrow(f"-Djava.class.path={home}{SEP}lib{SEP}a.jar{LIST}{home}{SEP}lib{SEP}b.jar") in options
     assert narrow(f"-Djava.library.path={home}{SEP}native") in options
     splash_files = [event[1] for event in events if event[0] == "SplashLoadFile"]
-    assert splash_files == ([narrow(f"{home}{SEP}splash.png").hex()] if splash else [])
+    # Linux finds the splash library beside the VM type folders, so without a home too.
+    shown = splash or not IS_WINDOWS
+    assert splash_files == ([narrow(f"{home}{SEP}splash.png").hex()] if shown else [])
     assert (app.root / "debug.txt").exists()
     assert not (work / "debug.txt").exists()
 
@@ -432,7 +434,7 @@ def test_the_console_event_looks_up_the_main_class_in_modified_utf8(app, started
     assert wait_for_transcript(program, transcript, "CallStaticVoidMethod")
     os.kill(program.pid, signal.SIGINT)
     assert program.finish() == 0, program.text("stderr")
-    main_call = next(line for line in transcript.read_text().splitlines() if line.startswith("CallStaticVoidMethod"))
+    main_call = next(line for line in transcript.read_text(errors="surrogateescape").splitlines() if line.startswith("CallStaticVoidMethod"))
     assert lines_after(transcript, main_call)[:2] == [
         "AttachCurrentThread", "FindClass " + modified_utf8(main.replace(".", "/")).hex()]
 

@@ -29,7 +29,17 @@ TEST(CommandLine, DecodesArgvFromUtf8) {
     char a0[] = "tovir", a1[] = "h\xc3\xa9llo", a2[] = "\xe6\x97\xa5\xe6\x9c\xac", a3[] = "", a4[] = "bad\xff";
     char* argv[] = {a0, a1, a2, a3, a4, nullptr};
     EXPECT_EQ(platform::decodeArguments(5, argv),
-              (std::vector<std::wstring>{L"h\u00e9llo", L"\u65e5\u672c", L"", L"bad\ufffd"}));
+              (std::vector<std::wstring>{L"h\u00e9llo", L"\u65e5\u672c", L"", L"bad\xDCFF"}));
+}
+
+// A name in another encoding (Latin-1 bytes) must reach the system again unchanged.
+TEST(CommandLine, BytesThatAreNotUtf8RoundTrip) {
+    for (const std::string bytes : {"Caf\xE9 Programme", "\xFF\xC3", "a\xED\xA0\x80z", "\xC0\xAF"}) {
+        const std::wstring text = platform::fromUtf8(bytes);
+        EXPECT_EQ(platform::toNarrow(text), bytes);
+        EXPECT_EQ(text.find(L'\xFFFD'), std::wstring::npos);
+    }
+    EXPECT_EQ(platform::fromUtf8("Caf\xE9"), L"Caf\xDCE9");
 }
 #endif
 

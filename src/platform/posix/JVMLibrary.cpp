@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "platform/JVMLibrary.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -15,7 +16,11 @@ std::wstring lastDlError() {
 
 }  // namespace
 
-JVMLibrary::JVMLibrary(const std::wstring& path) {
+JVMLibrary::JVMLibrary(const std::wstring& configuredPath) {
+    // By its full path only: a name without a slash would make dlopen search
+    // LD_LIBRARY_PATH and the loader's folders, and load another library than the one
+    // that was checked. The VM also finds its home from this path.
+    const std::wstring path = absolutePath(configuredPath);
     dlerror();
     // RTLD_GLOBAL: the VM's own libraries resolve symbols of libjvm.so through it.
     m_handle = dlopen(toNarrow(path).c_str(), RTLD_NOW | RTLD_GLOBAL);

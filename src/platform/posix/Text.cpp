@@ -1,61 +1,45 @@
 #include "platform/Text.h"
 
+#include "common/Text.h"
+
 namespace platform {
+
+namespace {
+
+// A byte that is no part of valid UTF-8 is kept as the lone surrogate U+DC80..U+DCFF
+// (as Python's surrogateescape does), so that a file name in another encoding
+// (Latin-1 bytes, say) comes back unchanged when the text goes to the system again.
+constexpr char32_t escapeBase = 0xDC00;
+
+bool isEscapedByte(char32_t c) { return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF; }
+
+}  // namespace
 
 std::string toNarrow(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+    size_t run = 0;  // start of the characters not yet written
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isEscapedByte(static_cast<char32_t>(text[i]))) continue;
+        out += encodeUtf8(text.substr(run, i - run));
+        if (i < text.size()) out += static_cast<char>(static_cast<char32_t>(text[i]) - escapeBase);
+        run = i + 1;
     }
     return out;
 }
 
 std::wstring fromUtf8(const std::string& text) {
-    // Malformed sequences become U+FFFD, one per offending byte.
     std::wstring out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {  // the common case: plain ASCII
-            out += static_cast<wchar_t>(b);
-            ++i;
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const size_t length = decodeUtf8Sequence(text.data(), text.size(), i, code);
+        if (length == 0) {
+            out += static_cast<wchar_t>(escapeBase + static_cast<unsigned char>(text[i++]));
             continue;
         }
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool valid = extra >= 0 && i + extra < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(text[i + k]);
-            if ((n >> 6) != 2) valid = false;
-            c = (c << 6) | (n & 0x3F);
-        }
-        const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (valid && (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
-        if (!valid) {
-            out += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        i += extra + 1;
+        out += static_cast<wchar_t>(code);
+        i += length;
     }
     return out;
 }

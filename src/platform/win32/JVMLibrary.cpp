@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "platform/JVMLibrary.h"
+#include "platform/Paths.h"
 
 namespace platform {
 
@@ -33,7 +34,10 @@ std::wstring runtimeBinFolder(const std::wstring& jvmPath) {
 
 }  // namespace
 
-JVMLibrary::JVMLibrary(const std::wstring& path) {
+JVMLibrary::JVMLibrary(const std::wstring& configuredPath) {
+    // By its full path only: given a bare name or a relative path, LoadLibraryW would
+    // search, and might load another jvm.dll than the one that was checked.
+    const std::wstring path = absolutePath(configuredPath);
     // SetDllDirectoryW, not AddDllDirectory: it also serves the implicit imports of
     // jvm.dll and the plain LoadLibrary calls the VM makes later for its own DLLs.
     const std::wstring binFolder = runtimeBinFolder(path);

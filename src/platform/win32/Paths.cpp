@@ -33,6 +33,16 @@ bool isAbsolutePath(const std::wstring& path) {
     return !path.empty() && (path[0] == L'\\' || path[0] == L'/');
 }
 
+std::wstring absolutePath(const std::wstring& path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring buffer(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    buffer.resize(length);
+    return buffer;
+}
+
 std::wstring pathForVmOption(const std::wstring& path) {
     if (fitsCodePage(path)) return path;
     const std::wstring shortened = shortPath(path);
