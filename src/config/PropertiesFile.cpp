@@ -138,11 +138,12 @@ PropertiesFile::Pass PropertiesFile::passOf(const std::wstring& text) {
 void PropertiesFile::classifyEntries(const EntryList& entries) {
     m_entryPasses.clear();
     for (const PropertyFileEntry& entry : entries) m_entryPasses.push_back(passOf(entry.getLine()));
+    m_outcomes.assign(entries.size(), Outcome());
 }
 
 void PropertiesFile::processPass(EntryList& entries, Pass pass) {
     for (size_t i = 0; i < entries.size() && i < m_entryPasses.size(); ++i)
-        if (m_entryPasses[i] == pass) processProperty(entries[i]);
+        if (m_entryPasses[i] == pass) m_outcomes[i] = processProperty(entries[i]);
 }
 
 void PropertiesFile::applyPassesBeforeSelection(EntryList& entries) {
@@ -156,18 +157,21 @@ void PropertiesFile::applyPassesAfterSelection(EntryList& entries, const std::ws
     for (Pass pass : {Pass::customWithLateVariables, Pass::otherWithLateVariables}) processPass(entries, pass);
 }
 
-void PropertiesFile::processProperty(PropertyFileEntry& entry) {
+PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry) {
     // Reporting: a key that cannot use its value says so itself.
-    guardedReporting(L"Error processing property.", [&] {
-        const std::wstring& line = m_variables.resolveVariables(entry.getLine());
-        std::wstring name = parsePropertyName(line);
-        std::wstring value = parsePropertyValue(line);
-        trim(name);
-        trim(value);
+    return guardedReporting(L"Error processing property.", [&] {
+        Outcome outcome;
+        const std::wstring& line = m_variables.resolveVariables(entry.getLine(), &outcome.emptyReferences);
+        outcome.name = parsePropertyName(line);
+        outcome.value = parsePropertyValue(line);
+        trim(outcome.name);
+        trim(outcome.value);
         if (Properties::isJavaSystemProperty(line)) {
             m_properties.addJavaSystemProperty(line);
-            return;
+            outcome.effect = Effect::addsOption;
+        } else if (applyPropertyKey(m_properties, entry.getLineNumber(), outcome.name, outcome.value)) {
+            outcome.effect = Effect::setsKey;
         }
-        applyPropertyKey(m_properties, entry.getLineNumber(), name, value);
+        return outcome;
     });
 }

@@ -53,9 +53,25 @@ public:
     void applyPassesBeforeSelection(EntryList& entries);
     void applyPassesAfterSelection(EntryList& entries, const std::wstring& foundJavaHome);
 
+    enum class Effect { nothing, addsOption, setsKey };
+
+    // What applying one entry did: its text is then resolved in place; name and value
+    // are the trimmed parts before and after the first "=".
+    struct Outcome {
+        Effect effect = Effect::nothing;
+        std::wstring name;
+        std::wstring value;
+        std::vector<std::wstring> emptyReferences;  // references that gave nothing
+    };
+
     // Resolves the entry's variables in place, then adds it as a JVM option or sets the
     // key it names; anything else is ignored.
-    void processProperty(PropertyFileEntry& entry);
+    Outcome processProperty(PropertyFileEntry& entry);
+
+    // The pass and the outcome of each entry of the load, by position; an entry not
+    // applied yet has the outcome "nothing".
+    const std::vector<Pass>& entryPasses() const { return m_entryPasses; }
+    const std::vector<Outcome>& outcomes() const { return m_outcomes; }
 
 private:
     void classifyEntries(const EntryList& entries);
@@ -64,4 +80,5 @@ private:
     Properties& m_properties;
     PropertyValueVariables m_variables;
     std::vector<Pass> m_entryPasses;  // the pass of each entry, by list position
+    std::vector<Outcome> m_outcomes;  // what each entry did, by list position
 };

@@ -15,7 +15,8 @@ constexpr wchar_t foundJavaHome[] = L"FOUND_JAVA_HOME";
 
 }  // namespace
 
-std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text) const {
+std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text,
+                                                       std::vector<std::wstring>* emptyReferences) const {
     return guarded(L"Error resolving property variables.", [&]() -> std::wstring& {
         // One pass that builds the result: replacing in place would move the rest of a
         // long line once per reference.
@@ -29,7 +30,9 @@ std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text) const
             if (result.empty()) result.reserve(text.size());
             result.append(text, position, begin - position);
             std::wstring reference = text.substr(begin, end - begin);
-            result += getVariableValue(trim(reference));
+            const std::wstring value = getVariableValue(trim(reference));
+            if (value.empty() && emptyReferences) emptyReferences->push_back(reference.substr(openerLength));
+            result += value;
             position = end + 1;
         }
         if (position == 0) return text;  // no reference: nothing changes

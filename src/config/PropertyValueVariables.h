@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class Properties;
 
@@ -11,8 +12,9 @@ public:
     virtual ~PropertyValueVariables() = default;
 
     // Replaces every reference in one left-to-right sweep; inserted values are never
-    // searched again. Returns the same text.
-    std::wstring& resolveVariables(std::wstring& text) const;
+    // searched again. Returns the same text. The names of references that gave an empty
+    // value (an unknown name, an unset variable) are added to emptyReferences if given.
+    std::wstring& resolveVariables(std::wstring& text, std::vector<std::wstring>* emptyReferences = nullptr) const;
 
     // A "${" with a "}" somewhere after it.
     static bool containsVariables(const std::wstring& text);

@@ -14,7 +14,14 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
     return guardedDefault([&] {
         // Java threads and exit handlers may still run after main returns.
         static Properties& properties = keptForProcess<Properties>();
-        properties.setFullPathAndNameOfExe(platform::executablePath());
+        const std::wstring exe = platform::executablePath();
+        // Without its own path the launcher would look for ".lap" in the current folder,
+        // which anybody may have planted there. The reason is shown whatever the detail
+        // setting says: that setting lives in the file that cannot be found.
+        if (exe.empty())
+            throw ReportedFailure{defaultErrorText() + L" The launcher cannot find its own path, so it cannot find "
+                                                       L"its configuration file."};
+        properties.setFullPathAndNameOfExe(exe);
         properties.setCallerDir(platform::currentDirectory());
         platform::changeDirectory(properties.getSelfHomePath());  // failure is ignored
         const std::size_t count = arguments.empty() ? 0 : arguments.size() - 1;

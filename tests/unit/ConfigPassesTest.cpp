@@ -140,3 +140,43 @@ TEST(PassesLoad, LoadReadsTheFileBesideTheExecutableAndRecordsTheChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PassesOutcome, EachEntrySaysWhatItDidAndWhichReferencesGaveNothing) {
+    setEnvironment("TOVIR_PT_UNSET", nullptr);
+    Properties properties;
+    properties.setFullPathAndNameOfExe(nativePath(L"/App/bin/run.exe"));
+    PropertiesFile::EntryList entries = readEntriesOf(
+        "-Dx=1\ntovir.main.class = a.B\ntovir.mian.class=a.B\nplain words\n-Dh=${env.TOVIR_PT_UNSET}${NO_SUCH}\n"
+        "tovir.main.argument=${FOUND_JAVA_HOME}\n");
+    PropertiesFile file(properties);
+    file.applyPassesBeforeSelection(entries);
+    file.applyPassesAfterSelection(entries, L"");
+    using Effect = PropertiesFile::Effect;
+    using Pass = PropertiesFile::Pass;
+    struct Expected {
+        Pass pass;
+        Effect effect;
+        std::wstring name, value;
+        Strings emptyReferences;
+    } expected[] = {
+        {Pass::other, Effect::addsOption, L"-Dx", L"1", {}},
+        {Pass::custom, Effect::setsKey, L"tovir.main.class", L"a.B", {}},
+        {Pass::custom, Effect::nothing, L"tovir.mian.class", L"a.B", {}},
+        {Pass::other, Effect::nothing, L"plain words", L"plain words", {}},
+        {Pass::otherWithVariables, Effect::addsOption, L"-Dh", L"", {L"env.TOVIR_PT_UNSET", L"NO_SUCH"}},
+        {Pass::customWithLateVariables, Effect::setsKey, L"tovir.main.argument", L"", {L"FOUND_JAVA_HOME"}},
+    };
+    ASSERT_EQ(file.outcomes().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const PropertiesFile::Outcome& got = file.outcomes()[i];
+        EXPECT_EQ(file.entryPasses()[i], expected[i].pass) << i;
+        EXPECT_EQ(got.effect, expected[i].effect) << i;
+        EXPECT_EQ(got.name, expected[i].name) << i;
+        EXPECT_EQ(got.value, expected[i].value) << i;
+        EXPECT_EQ(got.emptyReferences, expected[i].emptyReferences) << i;
+    }
+}
+
+}  // namespace

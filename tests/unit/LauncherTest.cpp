@@ -106,7 +106,7 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
         "option " + hex("-Xmx65536k"),
         "option " + hex("-Xms4096k"),
         "option " + hex("-Djava.library.path=native"),
-        "option " + hex("-Dsun.java.command=com.example.App a \u0436\u20ac\U0001F600"),
+        "option " + hex(platform::toNarrow(L"-Dsun.java.command=com.example.App a \u0436\u20ac\U0001F600")),
         "ExceptionOccurred no",
         "FindClass " + main,
         "ExceptionOccurred no",

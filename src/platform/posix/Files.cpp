@@ -1,4 +1,8 @@
-#include <glob.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -7,11 +11,10 @@
 namespace platform {
 
 bool pathExists(const std::wstring& path) {
-    glob_t found{};
-    int result = glob(toNarrow(path).c_str(), GLOB_NOSORT, nullptr, &found);
-    bool exists = result == 0 && found.gl_pathc > 0;
-    globfree(&found);
-    return exists;
+    // Literal, following links: Linux names may hold [, *, ? and \, and a dangling link
+    // names nothing.
+    struct stat info {};
+    return stat(toNarrow(path).c_str(), &info) == 0;
 }
 
 std::vector<std::wstring> findJarFiles(const std::wstring& folderWithSeparator) {
@@ -29,16 +32,31 @@ void normalizeCustomJvmPathCase(std::wstring&) {
 }
 
 FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
-    posix::File file = posix::openFile(toNarrow(path), "rb");
+    posix::File file = posix::openFile(toNarrow(path));
     if (!file) return FileRead::cannotOpen;
     return posix::readAll(file.get(), content) ? FileRead::done : FileRead::readError;
 }
 
 void appendToTextFile(const std::wstring& path, const std::string& bytes) {
-    posix::File file = posix::openFile(toNarrow(path), "ab");
+    posix::Descriptor file = posix::openRegularFile(toNarrow(path), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (!file) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    std::fflush(file.get());
+    // A record cut short earlier (a full disk) left no line end: the next one must not
+    // run on in its line.
+    std::string record;
+    struct stat info {};
+    char last = '\n';
+    if (fstat(file.get(), &info) == 0 && info.st_size > 0 && pread(file.get(), &last, 1, info.st_size - 1) == 1 &&
+        last != '\n')
+        record = "\n";
+    record += bytes;
+    // One write per record: with O_APPEND each lands whole at the end, however many
+    // launches append at once. Only a short write is continued.
+    for (size_t written = 0; written < record.size();) {
+        const ssize_t count = write(file.get(), record.data() + written, record.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        written += static_cast<size_t>(count);
+    }
 }
 
 }  // namespace platform

@@ -29,7 +29,7 @@ bool isFile(const std::string& path) {
 
 // JAVA_VERSION of a release file, without its quotes; empty when absent.
 std::string releaseJavaVersion(const std::string& releaseFile) {
-    posix::File file = posix::openFile(releaseFile, "rb");
+    posix::File file = posix::openFile(releaseFile);
     std::string content;
     if (!file || !posix::readAll(file.get(), content)) return std::string();
     const std::string key = "JAVA_VERSION=";

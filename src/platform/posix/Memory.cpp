@@ -16,7 +16,7 @@ constexpr std::uint64_t largestKb = 4294967295ULL;
 
 PhysicalMemory physicalMemory() {
     PhysicalMemory memory;
-    posix::File file = posix::openFile("/proc/meminfo", "r");
+    posix::File file = posix::openFile("/proc/meminfo");
     if (!file) return memory;
     char line[256];
     while (std::fgets(line, sizeof line, file.get())) {
@@ -28,7 +28,7 @@ PhysicalMemory physicalMemory() {
 }
 
 std::uint32_t largestFreeAddressBlock() {
-    posix::File maps = posix::openFile("/proc/self/maps", "r");
+    posix::File maps = posix::openFile("/proc/self/maps");
     if (!maps) return 0;
     std::uint64_t best = 0;
     std::uint64_t previousEnd = 0;

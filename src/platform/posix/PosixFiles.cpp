@@ -1,6 +1,8 @@
 #include "platform/posix/PosixFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,10 +20,30 @@ bool isFolder(const std::string& path, unsigned char type) {
 
 }  // namespace
 
-File openFile(const std::string& path, const char* mode) {
-    File file(std::fopen(path.c_str(), mode), &std::fclose);
+Descriptor::~Descriptor() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+int Descriptor::release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+Descriptor openRegularFile(const std::string& path, int flags, unsigned mode) {
+    Descriptor file(open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode)));
     struct stat info {};
-    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+    if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Descriptor();
+    // Reads and writes of a regular file block as usual.
+    fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+File openFile(const std::string& path) {
+    Descriptor descriptor = openRegularFile(path, O_RDONLY);
+    if (!descriptor) return File(nullptr, &std::fclose);
+    File file(fdopen(descriptor.get(), "r"), &std::fclose);
+    if (file) descriptor.release();
     return file;
 }
 

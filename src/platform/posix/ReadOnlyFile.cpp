@@ -10,7 +10,7 @@
 namespace platform {
 
 ReadOnlyFile openForReading(const std::wstring& path) {
-    return ReadOnlyFile(posix::openFile(toNarrow(path), "rb").release());
+    return ReadOnlyFile(posix::openFile(toNarrow(path)).release());
 }
 
 bool fileSize(std::FILE* file, std::uint64_t& size) {

@@ -67,12 +67,54 @@ FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
     return std::ferror(file.get()) ? FileRead::readError : FileRead::done;
 }
 
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// True when the file is empty or ends in a line feed.
+bool endsWithLineEnd(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart == 0) return true;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(size.QuadPart - 1);
+    at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+    char last = '\n';
+    DWORD read = 0;
+    return !ReadFile(file, &last, 1, &read, &at) || read != 1 || last == '\n';
+}
+
+}  // namespace
+
 void appendToTextFile(const std::wstring& path, const std::string& bytes) {
-    // Text mode turns each line feed into CR LF.
-    File file = openShared(path, L"at");
-    if (!file) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    std::fflush(file.get());
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: the system puts every write at the end
+    // of the file, so records of launches that append at once never overwrite each other.
+    Handle file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return;
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return;
+    // A record cut short earlier (a full disk) left no line end: the next one must not
+    // run on in its line. Each line feed is written as CR LF, as text mode would.
+    std::string record = endsWithLineEnd(file.get()) ? std::string() : std::string("\r\n");
+    for (char c : bytes) {
+        if (c == '\n') record += '\r';
+        record += c;
+    }
+    // One write per record; only a short write is continued.
+    for (size_t written = 0; written < record.size();) {
+        DWORD count = 0;
+        if (!WriteFile(file.get(), record.data() + written, static_cast<DWORD>(record.size() - written), &count,
+                       nullptr) ||
+            count == 0)
+            return;
+        written += count;
+    }
 }
 
 }  // namespace platform
