@@ -4,8 +4,9 @@
 
 namespace {
 
+// Little-endian; beyond eight bytes, zeros (several zero fields written at once).
 void put(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xFF : 0);
 }
 
 }  // namespace
