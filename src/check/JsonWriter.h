@@ -12,7 +12,7 @@ public:
     JsonWriter& beginArray();
     JsonWriter& endArray();
 
-    // The name of the next member of the open object.
+    // The name (ASCII) of the next member of the open object.
     JsonWriter& key(const std::string& name);
 
     JsonWriter& string(const std::wstring& text);

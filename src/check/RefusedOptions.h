@@ -14,5 +14,6 @@ struct RefusedOption {
 // The refused option that a JVM option line (as it reaches the VM) starts with, written
 // as the java command takes it: alone, or followed by its value after a blank, "=" or
 // ":" ("-cp lib", "-cp=lib", "-splash:logo.png"). Quotes around the value are dropped,
-// as a shell would. Empty for every other line, "-cpu" and "-Djava.class.path=lib" among them.
+// as a shell would. Empty for every other line, "-cpu" and "-Djava.class.path=lib"
+// among them.
 std::optional<RefusedOption> findRefusedOption(const std::wstring& line);

@@ -13,8 +13,9 @@ struct FileCloser {
 using ReadOnlyFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a file for reading its bytes untranslated, without denying other processes
-// any access; null when it cannot be opened or is a folder. Any file name works,
-// whatever the code page on Windows.
+// any access; null when it cannot be opened or is a folder (on Linux, anything but a
+// regular file, so that a FIFO cannot block). Any file name works, whatever the code
+// page on Windows.
 ReadOnlyFile openForReading(const std::wstring& path);
 
 // The size of an open file in bytes; false when it cannot be told.
