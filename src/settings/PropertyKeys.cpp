@@ -88,3 +88,9 @@ bool applyPropertyKey(Properties& properties, std::int32_t lineNumber, const std
     }
     return false;
 }
+
+std::vector<std::wstring> propertyKeyNames() {
+    std::vector<std::wstring> names;
+    for (const PropertyKey& key : keys) names.emplace_back(key.name);
+    return names;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Properties;
 
@@ -9,3 +10,6 @@ class Properties;
 // when no key matches.
 bool applyPropertyKey(Properties& properties, std::int32_t lineNumber, const std::wstring& name,
                       const std::wstring& value);
+
+// The launcher's key names, in table order.
+std::vector<std::wstring> propertyKeyNames();

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of tovir-check.
+#include <string>
+#include <vector>
+
+// The one line that every usage error prints, on standard error, with status 2.
+constexpr char checkUsage[] = "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]";
+
+struct CheckCommand {
+    bool json = false;
+    bool deep = false;
+    std::wstring target;                  // the launcher, or its .lap
+    std::vector<std::wstring> arguments;  // for the application, as given
+    std::wstring error;                   // a usage error; then nothing else counts
+
+    bool valid() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Options come before the path, in any
+// order; "--" ends them, so that a path may begin with "-". Everything after the path
+// belongs to the application, "--json" included.
+CheckCommand parseCheckArguments(const std::vector<std::wstring>& arguments);
+
+// What a usage error prints: "tovir-check: " and the error, then the usage line, as
+// UTF-8 lines.
+std::string usageErrorText(const CheckCommand& command);

@@ -1,0 +1,95 @@
+#pragma once
+// What tovir-check found out about one launch: a plain tree of values that the stages
+// fill and that is rendered as text (ReportText.h) or as JSON (ReportJson.h).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/ClassPathSearch.h"
+
+enum class WarningKind { unknownKey, ignoredLine, refusedOption, overridden, unusableValue, unresolvedVariable };
+
+struct EntryWarning {
+    WarningKind kind;
+    std::wstring message;              // one sentence for a person (EntryWarnings.h)
+    std::vector<std::wstring> instead; // .lap lines that would do the job; often none
+};
+
+enum class EffectKind { setsKey, addsOption, nothing };
+
+struct EntryReport {
+    std::int32_t line = 0;  // the physical line it begins on, from 1
+    std::wstring text;      // as read: trimmed, continued lines joined
+    std::wstring resolved;  // after its variables were resolved
+    int pass = 0;           // the pass that applied it, 1 to 6
+    EffectKind effect = EffectKind::nothing;
+    std::wstring key;       // setsKey: the key
+    std::wstring value;     // setsKey: the value it was given; addsOption: the option
+    std::vector<EntryWarning> warnings;
+};
+
+struct ConfigurationReport {
+    std::wstring path;
+    bool read = false;      // false: missing or unreadable, and the launch fails
+    std::wstring encoding;  // how its bytes became characters, such as "UTF-8"
+};
+
+struct JvmCandidateReport {
+    std::wstring source;  // where it was found: a registry key, a folder, a setting
+    std::wstring home;
+    std::wstring version;
+    std::wstring bundle;  // runtime or development kit, as the launcher names it
+    std::wstring vmType;  // the VM type folder, such as "server"
+    std::wstring library;
+    bool libraryExists = false;
+    bool fitsWidth = false;  // the library has the launcher's width (32 or 64 bits)
+    std::wstring rejection;  // why it is not acceptable; empty when it is
+
+    bool acceptable() const { return rejection.empty(); }
+};
+
+struct JvmChoice {
+    std::size_t candidate = 0;  // its index in CheckReport::candidates
+    std::wstring why;           // why it ranks first
+};
+
+struct LaunchPlan {
+    std::wstring library;
+    std::vector<std::wstring> options;  // in the order they reach the VM
+    std::wstring mainClass;
+    std::vector<std::wstring> arguments;
+};
+
+// --deep: the VM created with the plan's options, the main class and its main looked
+// up without calling it, and the VM destroyed.
+struct DeepReport {
+    bool vmCreated = false;
+    bool mainClassFound = false;
+    bool mainMethodFound = false;
+    std::wstring vmMessages;  // what the VM itself printed, its complaint included
+};
+
+struct CheckReport {
+    std::wstring launcher;  // the launcher whose launch was evaluated
+    ConfigurationReport configuration;
+    std::vector<EntryReport> entries;
+    std::vector<JvmCandidateReport> candidates;
+    std::optional<JvmChoice> chosen;
+    std::optional<LaunchPlan> plan;        // none when the launch fails before it
+    std::optional<ClassLookup> mainClass;  // none when there was no plan to check
+    std::optional<DeepReport> deep;        // only with --deep
+    std::optional<std::wstring> failure;   // the exact text the launcher would show
+};
+
+constexpr int launchGoesAheadStatus = 0;
+constexpr int launchFailsStatus = 1;
+constexpr int usageErrorStatus = 2;
+
+// launchFailsStatus when the launcher would fail, else launchGoesAheadStatus; warnings
+// do not count.
+int exitStatus(const CheckReport& report);
+
+// All warnings of all entries.
+std::size_t warningCount(const CheckReport& report);

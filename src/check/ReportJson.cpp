@@ -1,0 +1,175 @@
+#include "check/ReportJson.h"
+
+#include "check/JsonWriter.h"
+
+namespace {
+
+const wchar_t* warningKindName(WarningKind kind) {
+    switch (kind) {
+    case WarningKind::unknownKey: return L"unknown-key";
+    case WarningKind::ignoredLine: return L"ignored-line";
+    case WarningKind::refusedOption: return L"refused-option";
+    case WarningKind::overridden: return L"overridden";
+    case WarningKind::unusableValue: return L"unusable-value";
+    case WarningKind::unresolvedVariable: return L"unresolved-variable";
+    }
+    return L"";
+}
+
+const wchar_t* elementKindName(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::folder: return L"folder";
+    case ElementKind::jar: return L"jar";
+    case ElementKind::missing: return L"missing";
+    case ElementKind::unreadable: return L"unreadable";
+    }
+    return L"";
+}
+
+void writeStrings(JsonWriter& json, const std::vector<std::wstring>& items) {
+    json.beginArray();
+    for (const std::wstring& item : items) json.string(item);
+    json.endArray();
+}
+
+void writeEffect(JsonWriter& json, const EntryReport& entry) {
+    json.beginObject();
+    switch (entry.effect) {
+    case EffectKind::setsKey:
+        json.key("kind").string(L"key").key("key").string(entry.key).key("value").string(entry.value);
+        break;
+    case EffectKind::addsOption: json.key("kind").string(L"option").key("option").string(entry.value); break;
+    case EffectKind::nothing: json.key("kind").string(L"none"); break;
+    }
+    json.endObject();
+}
+
+void writeEntry(JsonWriter& json, const EntryReport& entry) {
+    json.beginObject();
+    json.key("line").number(entry.line);
+    json.key("text").string(entry.text);
+    json.key("resolved").string(entry.resolved);
+    json.key("pass").number(entry.pass);
+    json.key("effect");
+    writeEffect(json, entry);
+    json.key("warnings").beginArray();
+    for (const EntryWarning& warning : entry.warnings) {
+        json.beginObject();
+        json.key("kind").string(warningKindName(warning.kind));
+        json.key("message").string(warning.message);
+        json.key("instead");
+        writeStrings(json, warning.instead);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void writeCandidate(JsonWriter& json, const JvmCandidateReport& candidate) {
+    json.beginObject();
+    json.key("source").string(candidate.source);
+    json.key("home").string(candidate.home);
+    json.key("version").string(candidate.version);
+    json.key("bundle").string(candidate.bundle);
+    json.key("vmType").string(candidate.vmType);
+    json.key("library").string(candidate.library);
+    json.key("libraryExists").boolean(candidate.libraryExists);
+    json.key("fitsWidth").boolean(candidate.fitsWidth);
+    json.key("acceptable").boolean(candidate.acceptable());
+    json.key("verdict").string(candidate.acceptable() ? L"acceptable" : candidate.rejection);
+    json.endObject();
+}
+
+void writeJvms(JsonWriter& json, const CheckReport& report) {
+    json.beginObject();
+    json.key("candidates").beginArray();
+    for (const JvmCandidateReport& candidate : report.candidates) writeCandidate(json, candidate);
+    json.endArray();
+    json.key("chosen");
+    if (report.chosen) {
+        json.beginObject();
+        json.key("index").number(static_cast<std::int64_t>(report.chosen->candidate));
+        json.key("why").string(report.chosen->why);
+        json.endObject();
+    } else {
+        json.null();
+    }
+    json.endObject();
+}
+
+void writePlan(JsonWriter& json, const LaunchPlan& plan) {
+    json.beginObject();
+    json.key("library").string(plan.library);
+    json.key("options");
+    writeStrings(json, plan.options);
+    json.key("mainClass").string(plan.mainClass);
+    json.key("arguments");
+    writeStrings(json, plan.arguments);
+    json.endObject();
+}
+
+void writeMainClass(JsonWriter& json, const ClassLookup& lookup) {
+    json.beginObject();
+    json.key("name").string(lookup.className);
+    json.key("found").boolean(lookup.found());
+    json.key("foundIn");
+    if (lookup.found()) json.string(lookup.searched.back().element);
+    else json.null();
+    json.key("searched").beginArray();
+    for (const SearchedElement& element : lookup.searched) {
+        json.beginObject();
+        json.key("element").string(element.element);
+        json.key("kind").string(elementKindName(element.kind));
+        json.key("holdsClass").boolean(element.holdsClass);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void writeDeep(JsonWriter& json, const DeepReport& deep) {
+    json.beginObject();
+    json.key("vmCreated").boolean(deep.vmCreated);
+    json.key("mainClassFound").boolean(deep.mainClassFound);
+    json.key("mainMethodFound").boolean(deep.mainMethodFound);
+    json.key("vmMessages").string(deep.vmMessages);
+    json.endObject();
+}
+
+template <typename Value, typename Write>
+void writeOptional(JsonWriter& json, const char* key, const std::optional<Value>& value, Write write) {
+    json.key(key);
+    if (value) write(json, *value);
+    else json.null();
+}
+
+}  // namespace
+
+std::string renderReportJson(const CheckReport& report) {
+    JsonWriter json;
+    json.beginObject();
+    json.key("format").number(reportJsonFormat);
+    json.key("launcher").string(report.launcher);
+    json.key("configuration").beginObject();
+    json.key("path").string(report.configuration.path);
+    json.key("read").boolean(report.configuration.read);
+    json.key("encoding").string(report.configuration.encoding);
+    json.endObject();
+    json.key("entries").beginArray();
+    for (const EntryReport& entry : report.entries) writeEntry(json, entry);
+    json.endArray();
+    json.key("jvms");
+    writeJvms(json, report);
+    writeOptional(json, "plan", report.plan, writePlan);
+    writeOptional(json, "mainClass", report.mainClass, writeMainClass);
+    writeOptional(json, "deep", report.deep, writeDeep);
+    json.key("outcome").beginObject();
+    json.key("status").number(exitStatus(report));
+    json.key("warnings").number(static_cast<std::int64_t>(warningCount(report)));
+    json.key("failure");
+    if (report.failure) json.string(*report.failure);
+    else json.null();
+    json.endObject();
+    json.endObject();
+    return json.text() + "\n";
+}

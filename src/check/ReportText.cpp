@@ -1,0 +1,171 @@
+#include "check/ReportText.h"
+
+#include "common/Text.h"
+
+namespace {
+
+class TextOut {
+public:
+    void heading(const char* title) {
+        if (!m_text.empty()) m_text += '\n';
+        m_text += title;
+        m_text += '\n';
+    }
+
+    // One line at the indent; a text with line breaks continues at the same indent.
+    TextOut& line(int indent, const std::string& text) {
+        std::size_t begin = 0;
+        for (;;) {
+            const std::size_t end = text.find('\n', begin);
+            m_text.append(static_cast<std::size_t>(indent), ' ');
+            m_text.append(text, begin, end == std::string::npos ? std::string::npos : end - begin);
+            m_text += '\n';
+            if (end == std::string::npos || end + 1 == text.size()) return *this;
+            begin = end + 1;
+        }
+    }
+
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+std::string utf8(const std::wstring& text) {
+    return encodeUtf8(text);
+}
+
+const char* yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+void renderConfiguration(TextOut& out, const ConfigurationReport& configuration) {
+    out.heading("Configuration file");
+    if (configuration.read) out.line(2, utf8(configuration.path) + ", read as " + utf8(configuration.encoding));
+    else out.line(2, utf8(configuration.path) + ": cannot be read");
+}
+
+std::string effectText(const EntryReport& entry) {
+    const std::string pass = "pass " + std::to_string(entry.pass) + ": ";
+    switch (entry.effect) {
+    case EffectKind::setsKey: return pass + "sets " + utf8(entry.key) + " to \"" + utf8(entry.value) + "\"";
+    case EffectKind::addsOption: return pass + "adds the JVM option " + utf8(entry.value);
+    case EffectKind::nothing: break;
+    }
+    return pass + "does nothing";
+}
+
+void renderEntries(TextOut& out, const std::vector<EntryReport>& entries) {
+    out.heading("Entries");
+    if (entries.empty()) out.line(2, "(none)");
+    for (const EntryReport& entry : entries) {
+        out.line(2, "line " + std::to_string(entry.line) + ": " + utf8(entry.text));
+        if (entry.resolved != entry.text) out.line(4, "resolved: " + utf8(entry.resolved));
+        out.line(4, effectText(entry));
+        for (const EntryWarning& warning : entry.warnings) {
+            out.line(4, "warning: " + utf8(warning.message));
+            for (const std::wstring& instead : warning.instead) out.line(6, "instead: " + utf8(instead));
+        }
+    }
+}
+
+void renderCandidate(TextOut& out, std::size_t number, const JvmCandidateReport& candidate) {
+    out.line(2, std::to_string(number) + ". " + utf8(candidate.home));
+    out.line(5, "found in: " + utf8(candidate.source));
+    out.line(5, "version " + utf8(candidate.version) + ", bundle " + utf8(candidate.bundle) + ", VM type " +
+                    utf8(candidate.vmType));
+    out.line(5, "library: " + utf8(candidate.library) + (candidate.libraryExists ? " (exists" : " (missing") +
+                    (candidate.fitsWidth ? ", fits the launcher)" : ", does not fit the launcher's width)"));
+    out.line(5, candidate.acceptable() ? "acceptable" : "not acceptable: " + utf8(candidate.rejection));
+}
+
+void renderJvms(TextOut& out, const CheckReport& report) {
+    out.heading("JVMs considered");
+    if (report.candidates.empty()) out.line(2, "(none)");
+    for (std::size_t i = 0; i < report.candidates.size(); ++i) renderCandidate(out, i + 1, report.candidates[i]);
+    if (report.chosen) {
+        out.line(2, "chosen: " + std::to_string(report.chosen->candidate + 1) + ", " + utf8(report.chosen->why));
+    } else {
+        out.line(2, "chosen: none");
+    }
+}
+
+void renderList(TextOut& out, const char* title, const std::vector<std::wstring>& items) {
+    out.line(2, title);
+    if (items.empty()) out.line(4, "(none)");
+    for (const std::wstring& item : items) out.line(4, utf8(item));
+}
+
+void renderPlan(TextOut& out, const LaunchPlan& plan) {
+    out.heading("Launch plan");
+    out.line(2, "library: " + utf8(plan.library));
+    renderList(out, "options, in order:", plan.options);
+    out.line(2, "main class: " + utf8(plan.mainClass));
+    renderList(out, "arguments:", plan.arguments);
+}
+
+const char* kindText(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::folder: return "folder";
+    case ElementKind::jar: return "jar";
+    case ElementKind::missing: return "missing";
+    case ElementKind::unreadable: return "not a readable jar";
+    }
+    return "";
+}
+
+// The VM reads an empty class-path element as the current folder.
+std::string elementText(const std::wstring& element) {
+    return element.empty() ? "(the current folder)" : utf8(element);
+}
+
+void renderMainClass(TextOut& out, const ClassLookup& lookup) {
+    out.heading("Main class");
+    const std::string name = utf8(lookup.className);
+    if (lookup.found()) {
+        out.line(2, name + " is in " + elementText(lookup.searched.back().element));
+        return;
+    }
+    out.line(2, name + " is not in the class path; searched:");
+    if (lookup.searched.empty()) out.line(4, "(nothing)");
+    for (const SearchedElement& element : lookup.searched)
+        out.line(4, elementText(element.element) + " (" + kindText(element.kind) + ")");
+}
+
+void renderDeep(TextOut& out, const DeepReport& deep) {
+    out.heading("Deep check");
+    out.line(2, std::string("VM created: ") + yesNo(deep.vmCreated));
+    out.line(2, std::string("main class found: ") + yesNo(deep.mainClassFound));
+    out.line(2, std::string("main method found: ") + yesNo(deep.mainMethodFound));
+    if (!deep.vmMessages.empty()) {
+        out.line(2, "VM messages:");
+        out.line(4, utf8(deep.vmMessages));
+    }
+}
+
+void renderOutcome(TextOut& out, const CheckReport& report) {
+    out.heading("Outcome");
+    if (report.failure) {
+        out.line(2, "the launcher would fail and show:");
+        out.line(4, utf8(*report.failure));
+        return;
+    }
+    const std::size_t warnings = warningCount(report);
+    out.line(2, "the launch would go ahead, with " + std::to_string(warnings) +
+                    (warnings == 1 ? " warning" : " warnings"));
+}
+
+}  // namespace
+
+std::string renderReportText(const CheckReport& report) {
+    TextOut out;
+    out.line(0, "tovir-check: " + utf8(report.launcher));
+    renderConfiguration(out, report.configuration);
+    renderEntries(out, report.entries);
+    renderJvms(out, report);
+    if (report.plan) renderPlan(out, *report.plan);
+    if (report.mainClass) renderMainClass(out, *report.mainClass);
+    if (report.deep) renderDeep(out, *report.deep);
+    renderOutcome(out, report);
+    return out.text();
+}

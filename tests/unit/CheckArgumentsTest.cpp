@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/CheckArguments.h"
+
+namespace {
+
+TEST(CheckArguments, OptionsThenPathThenApplicationArguments) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        bool json, deep;
+        std::wstring target;
+        std::vector<std::wstring> applicationArguments;
+    } cases[] = {
+        {{L"app"}, false, false, L"app", {}},
+        {{L"--json", L"app.lap"}, true, false, L"app.lap", {}},
+        {{L"--deep", L"--json", L"bin/app", L"x", L"--json"}, true, true, L"bin/app", {L"x", L"--json"}},
+        {{L"app", L"--deep"}, false, false, L"app", {L"--deep"}},
+        {{L"app", L"", L"b"}, false, false, L"app", {L"", L"b"}},
+        {{L"--", L"-app"}, false, false, L"-app", {}},
+        {{L"--json", L"--", L"--deep", L"--"}, true, false, L"--deep", {L"--"}},
+        {{L"-"}, false, false, L"-", {}},
+        {{L"caf\u00e9/app", L"\u20ac"}, false, false, L"caf\u00e9/app", {L"\u20ac"}},
+    };
+    for (const Case& c : cases) {
+        const CheckCommand command = parseCheckArguments(c.arguments);
+        SCOPED_TRACE(c.target);
+        EXPECT_TRUE(command.valid()) << command.error;
+        EXPECT_EQ(command.json, c.json);
+        EXPECT_EQ(command.deep, c.deep);
+        EXPECT_EQ(command.target, c.target);
+        EXPECT_EQ(command.arguments, c.applicationArguments);
+    }
+}
+
+TEST(CheckArguments, UsageErrors) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring error;
+    } cases[] = {
+        {{}, L"the launcher or .lap path is missing"},
+        {{L"--json", L"--deep"}, L"the launcher or .lap path is missing"},
+        {{L"--json", L"--"}, L"the launcher or .lap path is missing"},
+        {{L"--help"}, L"unknown option --help"},
+        {{L"-j", L"app"}, L"unknown option -j"},
+        {{L"--json=yes", L"app"}, L"unknown option --json=yes"},
+        {{L"", L"app"}, L"the launcher or .lap path is empty"},
+    };
+    for (const Case& c : cases) {
+        const CheckCommand command = parseCheckArguments(c.arguments);
+        EXPECT_FALSE(command.valid());
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
+TEST(CheckArguments, UsageErrorTextNamesTheErrorThenTheUsage) {
+    EXPECT_EQ(usageErrorText(parseCheckArguments({L"--caf\u00e9"})),
+              "tovir-check: unknown option --caf\xc3\xa9\n"
+              "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]\n");
+}
+
+}  // namespace

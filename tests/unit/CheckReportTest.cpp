@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/CheckReport.h"
+#include "check/ReportJson.h"
+#include "check/ReportText.h"
+
+namespace {
+
+// A launch that goes ahead with two warnings, with every section filled.
+CheckReport fullReport() {
+    CheckReport report;
+    report.launcher = L"/opt/caf\u00e9/bin/app";
+    report.configuration = {L"/opt/caf\u00e9/bin/app.lap", true, L"UTF-8"};
+    EntryReport mainClass;
+    mainClass.line = 2;
+    mainClass.text = mainClass.resolved = L"tovir.mian.class=com.example.Main";
+    mainClass.pass = 1;
+    mainClass.warnings = {{WarningKind::unknownKey, L"tovir.mian.class is not a key; did you mean tovir.main.class?",
+                           {L"tovir.main.class=com.example.Main"}}};
+    EntryReport home;
+    home.line = 5;
+    home.text = L"-Dapp.home=${SELF_HOME}";
+    home.resolved = L"-Dapp.home=/opt/caf\u00e9";
+    home.pass = 4;
+    home.effect = EffectKind::addsOption;
+    home.value = home.resolved;
+    EntryReport jars;
+    jars.line = 7;
+    jars.text = jars.resolved = L"tovir.classpath.jars.dir=lib";
+    jars.pass = 1;
+    jars.effect = EffectKind::setsKey;
+    jars.key = L"tovir.classpath.jars.dir";
+    jars.value = L"lib";
+    jars.warnings = {{WarningKind::unusableValue, L"the folder lib does not exist", {}}};
+    report.entries = {mainClass, home, jars};
+    JvmCandidateReport old{L"/usr/lib/jvm", L"/usr/lib/jvm/java-8", L"1.8.0_392", L"jre", L"server",
+                           L"/usr/lib/jvm/java-8/jre/lib/amd64/server/libjvm.so", true, true,
+                           L"below the minimum version 11"};
+    JvmCandidateReport current{L"/usr/lib/jvm", L"/usr/lib/jvm/java-17", L"17.0.9", L"sdk", L"server",
+                               L"/usr/lib/jvm/java-17/lib/server/libjvm.so", true, true, L""};
+    report.candidates = {old, current};
+    report.chosen = JvmChoice{1, L"the only acceptable one"};
+    report.plan = LaunchPlan{L"/usr/lib/jvm/java-17/lib/server/libjvm.so",
+                             {L"-Dapp.home=/opt/caf\u00e9", L"-Xmx1048576k"},
+                             L"com.example.Main",
+                             {L"--verbose", L"\u00e9t\u00e9"}};
+    report.mainClass = ClassLookup{L"com.example.Main",
+                                   {{L"", ElementKind::folder, false},
+                                    {L"/opt/caf\u00e9/lib/app.jar", ElementKind::jar, true}}};
+    return report;
+}
+
+// The launcher would fail before it has a plan; --deep was asked for.
+CheckReport failedReport() {
+    CheckReport report;
+    report.launcher = L"C:\\Apps\\run.exe";
+    report.configuration = {L"C:\\Apps\\run.lap", true, L"ISO 8859-1"};
+    EntryReport option;
+    option.line = 1;
+    option.text = option.resolved = L"-cp lib\\*";
+    option.pass = 2;
+    option.effect = EffectKind::addsOption;
+    option.value = option.text;
+    option.warnings = {{WarningKind::refusedOption, L"the VM refuses -cp", {L"tovir.classpath.jars.dir=lib"}}};
+    report.entries = {option};
+    report.candidates = {{L"SOFTWARE\\JavaSoft\\JDK\\17", L"C:\\Java\\17", L"17", L"sdk", L"server",
+                          L"C:\\Java\\17\\bin\\server\\jvm.dll", false, false, L"its VM library is missing"}};
+    report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false}}};
+    report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n"};
+    report.failure = L"Error in Java launcher. Cannot create Java VM.";
+    return report;
+}
+
+TEST(CheckReport, StatusIsOneExactlyWhenTheLauncherWouldFail) {
+    EXPECT_EQ(exitStatus(fullReport()), 0);
+    EXPECT_EQ(warningCount(fullReport()), 2u);
+    EXPECT_EQ(exitStatus(failedReport()), 1);
+    EXPECT_EQ(exitStatus(CheckReport{}), 0);
+}
+
+TEST(CheckReport, TextHasOneSectionPerStage) {
+    EXPECT_EQ(renderReportText(fullReport()),
+              "tovir-check: /opt/caf\xc3\xa9/bin/app\n"
+              "\n"
+              "Configuration file\n"
+              "  /opt/caf\xc3\xa9/bin/app.lap, read as UTF-8\n"
+              "\n"
+              "Entries\n"
+              "  line 2: tovir.mian.class=com.example.Main\n"
+              "    pass 1: does nothing\n"
+              "    warning: tovir.mian.class is not a key; did you mean tovir.main.class?\n"
+              "      instead: tovir.main.class=com.example.Main\n"
+              "  line 5: -Dapp.home=${SELF_HOME}\n"
+              "    resolved: -Dapp.home=/opt/caf\xc3\xa9\n"
+              "    pass 4: adds the JVM option -Dapp.home=/opt/caf\xc3\xa9\n"
+              "  line 7: tovir.classpath.jars.dir=lib\n"
+              "    pass 1: sets tovir.classpath.jars.dir to \"lib\"\n"
+              "    warning: the folder lib does not exist\n"
+              "\n"
+              "JVMs considered\n"
+              "  1. /usr/lib/jvm/java-8\n"
+              "     found in: /usr/lib/jvm\n"
+              "     version 1.8.0_392, bundle jre, VM type server\n"
+              "     library: /usr/lib/jvm/java-8/jre/lib/amd64/server/libjvm.so (exists, fits the launcher)\n"
+              "     not acceptable: below the minimum version 11\n"
+              "  2. /usr/lib/jvm/java-17\n"
+              "     found in: /usr/lib/jvm\n"
+              "     version 17.0.9, bundle sdk, VM type server\n"
+              "     library: /usr/lib/jvm/java-17/lib/server/libjvm.so (exists, fits the launcher)\n"
+              "     acceptable\n"
+              "  chosen: 2, the only acceptable one\n"
+              "\n"
+              "Launch plan\n"
+              "  library: /usr/lib/jvm/java-17/lib/server/libjvm.so\n"
+              "  options, in order:\n"
+              "    -Dapp.home=/opt/caf\xc3\xa9\n"
+              "    -Xmx1048576k\n"
+              "  main class: com.example.Main\n"
+              "  arguments:\n"
+              "    --verbose\n"
+              "    \xc3\xa9t\xc3\xa9\n"
+              "\n"
+              "Main class\n"
+              "  com.example.Main is in /opt/caf\xc3\xa9/lib/app.jar\n"
+              "\n"
+              "Outcome\n"
+              "  the launch would go ahead, with 2 warnings\n");
+}
+
+TEST(CheckReport, TextOfAFailureLeavesOutWhatWasNeverReached) {
+    const std::string text = renderReportText(failedReport());
+    EXPECT_EQ(text.find("Launch plan"), std::string::npos);
+    for (const char* part : {
+             "     library: C:\\Java\\17\\bin\\server\\jvm.dll (missing, does not fit the launcher's width)\n"
+             "     not acceptable: its VM library is missing\n"
+             "  chosen: none\n",
+             "Main class\n"
+             "  com.example.Main is not in the class path; searched:\n"
+             "    C:\\Apps\\lib (missing)\n",
+             "Deep check\n"
+             "  VM created: no\n"
+             "  main class found: no\n"
+             "  main method found: no\n"
+             "  VM messages:\n"
+             "    Unrecognized option: -cp lib\\*\n"
+             "    Error: could not create the VM\n"
+             "\n"
+             "Outcome\n"
+             "  the launcher would fail and show:\n"
+             "    Error in Java launcher. Cannot create Java VM.\n",
+         })
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(CheckReport, JsonHoldsEveryField) {
+    EXPECT_EQ(renderReportJson(fullReport()),
+              "{\n"
+              "  \"format\": 1,\n"
+              "  \"launcher\": \"/opt/caf\xc3\xa9/bin/app\",\n"
+              "  \"configuration\": {\n"
+              "    \"path\": \"/opt/caf\xc3\xa9/bin/app.lap\",\n"
+              "    \"read\": true,\n"
+              "    \"encoding\": \"UTF-8\"\n"
+              "  },\n"
+              "  \"entries\": [\n"
+              "    {\n"
+              "      \"line\": 2,\n"
+              "      \"text\": \"tovir.mian.class=com.example.Main\",\n"
+              "      \"resolved\": \"tovir.mian.class=com.example.Main\",\n"
+              "      \"pass\": 1,\n"
+              "      \"effect\": {\n"
+              "        \"kind\": \"none\"\n"
+              "      },\n"
+              "      \"warnings\": [\n"
+              "        {\n"
+              "          \"kind\": \"unknown-key\",\n"
+              "          \"message\": \"tovir.mian.class is not a key; did you mean tovir.main.class?\",\n"
+              "          \"instead\": [\n"
+              "            \"tovir.main.class=com.example.Main\"\n"
+              "          ]\n"
+              "        }\n"
+              "      ]\n"
+              "    },\n"
+              "    {\n"
+              "      \"line\": 5,\n"
+              "      \"text\": \"-Dapp.home=${SELF_HOME}\",\n"
+              "      \"resolved\": \"-Dapp.home=/opt/caf\xc3\xa9\",\n"
+              "      \"pass\": 4,\n"
+              "      \"effect\": {\n"
+              "        \"kind\": \"option\",\n"
+              "        \"option\": \"-Dapp.home=/opt/caf\xc3\xa9\"\n"
+              "      },\n"
+              "      \"warnings\": []\n"
+              "    },\n"
+              "    {\n"
+              "      \"line\": 7,\n"
+              "      \"text\": \"tovir.classpath.jars.dir=lib\",\n"
+              "      \"resolved\": \"tovir.classpath.jars.dir=lib\",\n"
+              "      \"pass\": 1,\n"
+              "      \"effect\": {\n"
+              "        \"kind\": \"key\",\n"
+              "        \"key\": \"tovir.classpath.jars.dir\",\n"
+              "        \"value\": \"lib\"\n"
+              "      },\n"
+              "      \"warnings\": [\n"
+              "        {\n"
+              "          \"kind\": \"unusable-value\",\n"
+              "          \"message\": \"the folder lib does not exist\",\n"
+              "          \"instead\": []\n"
+              "        }\n"
+              "      ]\n"
+              "    }\n"
+              "  ],\n"
+              "  \"jvms\": {\n"
+              "    \"candidates\": [\n"
+              "      {\n"
+              "        \"source\": \"/usr/lib/jvm\",\n"
+              "        \"home\": \"/usr/lib/jvm/java-8\",\n"
+              "        \"version\": \"1.8.0_392\",\n"
+              "        \"bundle\": \"jre\",\n"
+              "        \"vmType\": \"server\",\n"
+              "        \"library\": \"/usr/lib/jvm/java-8/jre/lib/amd64/server/libjvm.so\",\n"
+              "        \"libraryExists\": true,\n"
+              "        \"fitsWidth\": true,\n"
+              "        \"acceptable\": false,\n"
+              "        \"verdict\": \"below the minimum version 11\"\n"
+              "      },\n"
+              "      {\n"
+              "        \"source\": \"/usr/lib/jvm\",\n"
+              "        \"home\": \"/usr/lib/jvm/java-17\",\n"
+              "        \"version\": \"17.0.9\",\n"
+              "        \"bundle\": \"sdk\",\n"
+              "        \"vmType\": \"server\",\n"
+              "        \"library\": \"/usr/lib/jvm/java-17/lib/server/libjvm.so\",\n"
+              "        \"libraryExists\": true,\n"
+              "        \"fitsWidth\": true,\n"
+              "        \"acceptable\": true,\n"
+              "        \"verdict\": \"acceptable\"\n"
+              "      }\n"
+              "    ],\n"
+              "    \"chosen\": {\n"
+              "      \"index\": 1,\n"
+              "      \"why\": \"the only acceptable one\"\n"
+              "    }\n"
+              "  },\n"
+              "  \"plan\": {\n"
+              "    \"library\": \"/usr/lib/jvm/java-17/lib/server/libjvm.so\",\n"
+              "    \"options\": [\n"
+              "      \"-Dapp.home=/opt/caf\xc3\xa9\",\n"
+              "      \"-Xmx1048576k\"\n"
+              "    ],\n"
+              "    \"mainClass\": \"com.example.Main\",\n"
+              "    \"arguments\": [\n"
+              "      \"--verbose\",\n"
+              "      \"\xc3\xa9t\xc3\xa9\"\n"
+              "    ]\n"
+              "  },\n"
+              "  \"mainClass\": {\n"
+              "    \"name\": \"com.example.Main\",\n"
+              "    \"found\": true,\n"
+              "    \"foundIn\": \"/opt/caf\xc3\xa9/lib/app.jar\",\n"
+              "    \"searched\": [\n"
+              "      {\n"
+              "        \"element\": \"\",\n"
+              "        \"kind\": \"folder\",\n"
+              "        \"holdsClass\": false\n"
+              "      },\n"
+              "      {\n"
+              "        \"element\": \"/opt/caf\xc3\xa9/lib/app.jar\",\n"
+              "        \"kind\": \"jar\",\n"
+              "        \"holdsClass\": true\n"
+              "      }\n"
+              "    ]\n"
+              "  },\n"
+              "  \"deep\": null,\n"
+              "  \"outcome\": {\n"
+              "    \"status\": 0,\n"
+              "    \"warnings\": 2,\n"
+              "    \"failure\": null\n"
+              "  }\n"
+              "}\n");
+}
+
+TEST(CheckReport, JsonOfAFailureHasNullForWhatWasNeverReached) {
+    const std::string json = renderReportJson(failedReport());
+    for (const char* part : {
+             "    \"chosen\": null\n",
+             "  \"plan\": null,\n",
+             "    \"found\": false,\n"
+             "    \"foundIn\": null,\n",
+             "  \"deep\": {\n"
+             "    \"vmCreated\": false,\n"
+             "    \"mainClassFound\": false,\n"
+             "    \"mainMethodFound\": false,\n"
+             "    \"vmMessages\": \"Unrecognized option: -cp lib\\\\*\\nError: could not create the VM\\n\"\n"
+             "  },\n",
+             "  \"outcome\": {\n"
+             "    \"status\": 1,\n"
+             "    \"warnings\": 1,\n"
+             "    \"failure\": \"Error in Java launcher. Cannot create Java VM.\"\n"
+             "  }\n",
+         })
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+}
+
+}  // namespace
