@@ -81,6 +81,7 @@ struct CheckReport {
     std::optional<ClassLookup> mainClass;  // none when there was no plan to check
     std::optional<DeepReport> deep;        // only with --deep
     std::optional<std::wstring> failure;   // the exact text the launcher would show
+    std::wstring failureDetail;            // the message behind it, even where not shown
 };
 
 constexpr int launchGoesAheadStatus = 0;

@@ -169,6 +169,9 @@ std::string renderReportJson(const CheckReport& report) {
     json.key("failure");
     if (report.failure) json.string(*report.failure);
     else json.null();
+    json.key("detail");
+    if (report.failure) json.string(report.failureDetail);
+    else json.null();
     json.endObject();
     json.endObject();
     return json.text() + "\n";

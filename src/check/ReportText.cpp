@@ -148,6 +148,10 @@ void renderOutcome(TextOut& out, const CheckReport& report) {
     if (report.failure) {
         out.line(2, "the launcher would fail and show:");
         out.line(4, utf8(*report.failure));
+        if (!report.failureDetail.empty() && report.failure->find(report.failureDetail) == std::wstring::npos) {
+            out.line(2, "because:");
+            out.line(4, utf8(report.failureDetail));
+        }
         return;
     }
     const std::size_t warnings = warningCount(report);

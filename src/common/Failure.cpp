@@ -23,5 +23,5 @@ std::wstring failureText(const std::wstring& detail) {
     return defaultText() + L" " + detail;
 }
 
-ReportedFailure reportedFailure(const std::wstring& detail) { return ReportedFailure{failureText(detail)}; }
-ReportedFailure reportedDefaultFailure() { return ReportedFailure{defaultText()}; }
+ReportedFailure reportedFailure(const std::wstring& detail) { return ReportedFailure{failureText(detail), detail}; }
+ReportedFailure reportedDefaultFailure() { return ReportedFailure{defaultText(), std::wstring()}; }

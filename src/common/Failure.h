@@ -10,6 +10,7 @@ using FailureMessage = std::wstring;
 // shows it and ends the process.
 struct ReportedFailure {
     std::wstring text;
+    std::wstring detail;  // the message behind it, shown or not; empty for the default text
 };
 
 // The process-wide failure state, written while the configuration is applied.

@@ -67,7 +67,7 @@ std::wstring PropertiesFile::getConfigurationFileName(const std::wstring& exePat
     });
 }
 
-PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& fileName) {
+PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& fileName, TextEncoding* encoding) {
     std::string content;
     switch (platform::readConfigurationFile(fileName, content)) {
     case platform::FileRead::cannotOpen:
@@ -85,7 +85,8 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
                              std::to_wstring(line) + L".");
     }
     EntryList entries;
-    readEntries(content, entries);
+    const TextEncoding read = readEntries(content, entries);
+    if (encoding) *encoding = read;
     return entries;
 }
 
@@ -159,6 +160,7 @@ PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry
     return guardedReporting(L"Error processing property.", [&] {
         Outcome outcome;
         const std::wstring& line = m_variables.resolveVariables(entry.getLine(), &outcome.emptyReferences);
+        outcome.resolved = line;
         outcome.name = parsePropertyName(line);
         outcome.value = parsePropertyValue(line);
         trim(outcome.name);

@@ -34,7 +34,7 @@ public:
 
     // The entries of the file; "Could not open file <name>" when it cannot be opened,
     // and a failure naming the line when the file holds a NUL byte.
-    static EntryList readConfiguration(const std::wstring& fileName);
+    static EntryList readConfiguration(const std::wstring& fileName, TextEncoding* encoding = nullptr);
 
     // Appends one entry per logical line of the file's bytes, CR LF read as LF as
     // Windows text mode does, and returns how the bytes were read: as UTF-8 after a
@@ -59,6 +59,7 @@ public:
     // are the trimmed parts before and after the first "=".
     struct Outcome {
         Effect effect = Effect::nothing;
+        std::wstring resolved;  // the text with its variables resolved
         std::wstring name;
         std::wstring value;
         std::vector<std::wstring> emptyReferences;  // references that gave nothing

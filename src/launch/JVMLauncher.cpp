@@ -54,14 +54,16 @@ void JVMLauncher::launch(Until until) {
     guardedReporting(L"Error while launching program with JVM.", [&] {
         // 1. Debug records; they show the class path and library path made of the
         // configured folders.
+        // A check leaves no trace: no debug records, no window, no splash.
+        const bool check = until == Until::mainFound;
         prepareLaunch(m_properties);
-        writeDebugRecords(m_properties);
+        if (!check) writeDebugRecords(m_properties);
         requireLaunchable(m_properties);
         const JVMCandidate* jvm = m_properties.getChosenJvm();
 
         // 2. Placeholder window, and 3. splash screen.
-        if (m_properties.isMemoryCheckLimits()) m_placeholderWindow.create();
-        showSplashScreen(*jvm, m_properties.getSplashFile());
+        if (m_properties.isMemoryCheckLimits() && !check) m_placeholderWindow.create();
+        if (!check) showSplashScreen(*jvm, m_properties.getSplashFile());
 
         // 4. The JVM library.
         m_jvmLibrary = std::make_unique<platform::JVMLibrary>(jvm->getJvmPath());
@@ -69,7 +71,7 @@ void JVMLauncher::launch(Until until) {
         // 5. to 7. The VM, in the working folder it is to have. Heap sizing sees the
         // address space with the library in place.
         JavaVMInitArgs args{};
-        setupJvmInitArgs(args);
+        setupJvmInitArgs(args, check);
         enterWorkingDir(m_properties);
         JNIEnv* env = createJavaVM(args);
 
@@ -110,7 +112,7 @@ void JVMLauncher::launch(Until until) {
     });
 }
 
-void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
+void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args, bool hooksFirst) {
     // Reporting: an option that cannot be made says why itself.
     guardedReporting(L"Error while setting up JVM init arguments.", [&] {
         args.version = JNI_VERSION_1_2;
@@ -118,8 +120,14 @@ void JVMLauncher::setupJvmInitArgs(JavaVMInitArgs& args) {
         args.options = nullptr;
         args.ignoreUnrecognized = JNI_FALSE;
         m_vmOptions.assign(finishOptions(m_properties));
-        // The hooks come last, so that the user's options keep their places.
-        for (const JavaVMOption& hook : VmCreationWatch::hookOptions()) m_vmOptions.append(hook);
+        // The hooks come last, so that the user's options keep their places for the
+        // program. A check puts them first, where the VM takes them before it reads (and
+        // may refuse) any other option, so that its complaint is heard.
+        const std::vector<JavaVMOption> hooks = VmCreationWatch::hookOptions();
+        if (hooksFirst)
+            for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) m_vmOptions.prepend(*hook);
+        else
+            for (const JavaVMOption& hook : hooks) m_vmOptions.append(hook);
         args.nOptions = m_vmOptions.count();
         args.options = m_vmOptions.data();
     });

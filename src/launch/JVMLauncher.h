@@ -39,7 +39,8 @@ public:
 
     enum class Until {
         mainReturns,  // the launch itself
-        mainFound,    // a check: the VM is destroyed once main is found, without calling it
+        mainFound,    // a check: no debug records, window or splash, and the VM is destroyed
+                      // once main is found, without calling it
     };
 
     // Returns only after main has returned (or was found) and the VM has been destroyed.
@@ -49,7 +50,7 @@ public:
     JavaVM* getJavaVM() const { return m_javaVM; }
 
 private:
-    void setupJvmInitArgs(JavaVMInitArgs& args);
+    void setupJvmInitArgs(JavaVMInitArgs& args, bool hooksFirst);
     JNIEnv* createJavaVM(JavaVMInitArgs& args);
     jclass findMainClass(JNIEnv* env, const std::wstring& name);
     jmethodID findMainMethod(JNIEnv* env, jclass mainClass, const std::wstring& name);

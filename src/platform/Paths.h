@@ -3,6 +3,13 @@
 
 namespace platform {
 
+// What a program's file name ends in.
+#ifdef _WIN32
+constexpr wchar_t executableSuffix[] = L".exe";
+#else
+constexpr wchar_t executableSuffix[] = L"";
+#endif
+
 // True for a path that names the same place whatever the current folder: Windows
 // "C:\x", "\\server\share", "\x" (the current drive's root, which the launcher never
 // leaves); Linux "/x".

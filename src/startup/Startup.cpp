@@ -18,9 +18,10 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
         // Without its own path the launcher would look for ".lap" in the current folder,
         // which anybody may have planted there. The reason is shown whatever the detail
         // setting says: that setting lives in the file that cannot be found.
-        if (exe.empty())
-            throw ReportedFailure{defaultErrorText() + L" The launcher cannot find its own path, so it cannot find "
-                                                       L"its configuration file."};
+        if (exe.empty()) {
+            const std::wstring detail = L"The launcher cannot find its own path, so it cannot find its configuration file.";
+            throw ReportedFailure{defaultErrorText() + L" " + detail, detail};
+        }
         properties.setFullPathAndNameOfExe(exe);
         properties.setCallerDir(platform::currentDirectory());
         platform::changeDirectory(properties.getSelfHomePath());  // failure is ignored
@@ -34,16 +35,36 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
 
 // Reads the entries, applies the passes before the selection, chooses the JVM and
 // applies the passes that refer to its home.
-void loadConfiguration(Properties& properties) {
+void loadConfiguration(Properties& properties, LoadRecord* record) {
     guarded(L"Error loading properties.", [&] {
         guardedReporting(L"Error loading properties from configuration file.", [&] {
-            PropertiesFile::EntryList entries = PropertiesFile::readConfiguration(
-                PropertiesFile::getConfigurationFileName(properties.getFullPathAndNameOfExe()));
+            const std::wstring fileName = PropertiesFile::getConfigurationFileName(properties.getFullPathAndNameOfExe());
+            if (record) record->fileName = fileName;
+            PropertiesFile::EntryList entries =
+                PropertiesFile::readConfiguration(fileName, record ? &record->encoding : nullptr);
             PropertiesFile file(properties);
-            file.applyPassesBeforeSelection(entries);
-            const JVMCandidate* chosen = JVMSelector(properties).locateMostAppropriateJvm();
-            properties.setChosenJvm(chosen);
-            file.applyPassesAfterSelection(entries, chosen->getJavaHomePath());
+            // Kept up to date as the load goes, so that a failure leaves what happened so far.
+            auto keep = [&] {
+                if (!record) return;
+                record->passes = file.entryPasses();
+                record->outcomes = file.outcomes();
+            };
+            if (record) {
+                record->read = true;
+                record->entries = entries;
+            }
+            try {
+                file.applyPassesBeforeSelection(entries);
+                keep();
+                const JVMCandidate* chosen =
+                    JVMSelector(properties, record ? &record->selection : nullptr).locateMostAppropriateJvm();
+                properties.setChosenJvm(chosen);
+                file.applyPassesAfterSelection(entries, chosen->getJavaHomePath());
+                keep();
+            } catch (...) {
+                keep();
+                throw;
+            }
         });
     });
 }

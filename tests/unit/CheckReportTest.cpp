@@ -70,6 +70,7 @@ CheckReport failedReport() {
     report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false}}};
     report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n"};
     report.failure = L"Error in Java launcher. Cannot create Java VM.";
+    report.failureDetail = L"Cannot create Java VM.";
     return report;
 }
 
@@ -278,7 +279,8 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "  \"outcome\": {\n"
               "    \"status\": 0,\n"
               "    \"warnings\": 2,\n"
-              "    \"failure\": null\n"
+              "    \"failure\": null,\n"
+              "    \"detail\": null\n"
               "  }\n"
               "}\n");
 }
@@ -299,7 +301,8 @@ TEST(CheckReport, JsonOfAFailureHasNullForWhatWasNeverReached) {
              "  \"outcome\": {\n"
              "    \"status\": 1,\n"
              "    \"warnings\": 1,\n"
-             "    \"failure\": \"Error in Java launcher. Cannot create Java VM.\"\n"
+             "    \"failure\": \"Error in Java launcher. Cannot create Java VM.\",\n"
+             "    \"detail\": \"Cannot create Java VM.\"\n"
              "  }\n",
          })
         EXPECT_NE(json.find(part), std::string::npos) << part;

@@ -72,9 +72,9 @@ TEST_F(FailureReportTest, GuardsReportTheInnermostContext) {
 #ifndef _WIN32
 // On Linux the dialog is one line on standard error: the executable's path, ": ", text.
 TEST_F(FailureReportTest, DeathShowsTheTextAsOneLineAndExitsWithOne) {
-    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L"Error in Java launcher. detail"}), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L"Error in Java launcher. detail", L"detail"}), ::testing::ExitedWithCode(1),
                 "tovir_unit_tests: Error in Java launcher. detail\n$");
-    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L""}), ::testing::ExitedWithCode(1), "tovir_unit_tests: \n$");
+    EXPECT_EXIT(showFailureAndExit(ReportedFailure{L"", L""}), ::testing::ExitedWithCode(1), "tovir_unit_tests: \n$");
 }
 #endif
 
