@@ -132,3 +132,15 @@ TEST(HeapSize, LargestFreeBlockIsFoundInThisProcess) {
     // Any process has a free gap of at least a megabyte somewhere in its address space.
     EXPECT_GT(platform::largestFreeAddressBlock(), 1024u);
 }
+
+// A percentage becomes kilobytes of this machine's memory, within its limits.
+TEST(HeapSize, PercentagesOfThisMachineWithinTheirLimits) {
+    Properties properties;
+    properties.setMemoryMaxTotalPercent(L"100");
+    properties.setMemoryMaxUpperLimit(L"1024");
+    properties.setMemoryInitAvailablePercent(L"100");
+    properties.setMemoryInitUpperLimit(L"512");
+    const heap::Sizes sizes = heapSizes(properties);
+    EXPECT_EQ(sizes.maximum, 1024);
+    EXPECT_EQ(sizes.initial, 512);
+}

@@ -47,7 +47,6 @@ TEST_F(Keys, EveryKeySetsItsSetting) {
     dir.file(L"jars/c.txt");
     std::wstring lowered = jvm;
     platform::normalizeCustomJvmPathCase(lowered);
-    const auto memory = platform::physicalMemory();
     const std::wstring sep(1, platform::listSeparator);
     const std::wstring jarsDir = jars + platform::pathSeparator;
 
@@ -82,11 +81,11 @@ TEST_F(Keys, EveryKeySetsItsSetting) {
         {L"tovir.splash=splash.png", [](auto& p) { return p.getSplashFile() == L"splash.png"; }},
         {L"tovir.memory.check.limits=y", [](auto& p) { return p.isMemoryCheckLimits(); }},
         {L"tovir.memory.max.available.percent=50",
-         [&](auto& p) { return heapSizes(p).maximum == heap::percentOfKb(memory.availableKb, 50); }},
+         [&](auto& p) { return isPercent(p.getMemoryMaxPercent(), MemoryBase::available, L"50"); }},
         {L"tovir.memory.init.available.percent=25",
          [&](auto& p) { return isPercent(p.getMemoryInitPercent(), MemoryBase::available, L"25"); }},
         {L"tovir.memory.max.total.percent=50",
-         [&](auto& p) { return heapSizes(p).maximum == heap::percentOfKb(memory.totalKb, 50); }},
+         [&](auto& p) { return isPercent(p.getMemoryMaxPercent(), MemoryBase::total, L"50"); }},
         {L"tovir.memory.init.total.percent=10",
          [&](auto& p) { return isPercent(p.getMemoryInitPercent(), MemoryBase::total, L"10"); }},
         {L"tovir.memory.max.upper.limit=1024", [](auto& p) { return p.getMemoryMaxUpperLimit() == L"1024"; }},
