@@ -1,6 +1,7 @@
 import os
 import shutil
 import subprocess
+from pathlib import Path
 
 import pytest
 
@@ -22,6 +23,14 @@ def make_app(tmp_path):
 @pytest.fixture
 def app(make_app):
     return make_app()
+
+
+@pytest.fixture
+def stub_home(tmp_path):
+    """A fake Java home holding the stub JVM (and, on Windows, the DLL it imports)."""
+    home = tmp_path / "java home"
+    shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], home)
+    return home
 
 
 SCREEN_SIZE = (640, 480)

@@ -3,7 +3,6 @@ shows what the launcher handed over and in which order, and each injected failur
 its own dialog. Under Wine the stub sits in a fake runtime whose jvm.dll imports a DLL
 found only in the runtime's bin folder."""
 import os
-import shutil
 from pathlib import Path
 
 import pytest
@@ -19,14 +18,6 @@ MAIN = "com/example/App"
 # The invocation hooks that the launcher adds after every other option.
 HOOKS = [("option", b"vfprintf"), ("option-extra-info-set", ""), ("option", b"exit"),
          ("option-extra-info-set", ""), ("option", b"abort"), ("option-extra-info-set", "")]
-
-
-@pytest.fixture
-def stub_home(tmp_path):
-    """A fake Java home holding the stub JVM (and, on Windows, the DLL it imports)."""
-    home = tmp_path / "java home"
-    shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], home)
-    return home
 
 
 @pytest.fixture

@@ -5,7 +5,7 @@ import os
 import pytest
 
 from test_launch import LIBJVM
-from test_launch_stub import LIBRARY, stub_home  # noqa: F401  (fixture)
+from test_launch_stub import LIBRARY
 from tovir_harness import IS_WINDOWS, native_path
 
 MESSAGE = "No main class is configured: add tovir.main.class to "

@@ -80,13 +80,6 @@ def run_json(app, args=(), env=None, cwd=None):
 
 
 @pytest.fixture
-def stub_home(tmp_path):
-    home = tmp_path / "java home"
-    shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], home)
-    return home
-
-
-@pytest.fixture
 def stub(tmp_path, stub_home):
     """stub(app, lines, args, env, cwd, jvm_line) runs the app against the stub JVM; gives
     (result, transcript events). Without jvm_line the stub is named by tovir.jvm.path."""

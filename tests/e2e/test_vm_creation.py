@@ -10,7 +10,7 @@ import signal
 import pytest
 
 from test_launch import lap
-from test_launch_stub import launch, stub_home  # noqa: F401  (fixtures)
+from test_launch_stub import launch  # noqa: F401  (fixture)
 from tovir_harness import IS_WINDOWS
 
 real_jvm = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
