@@ -165,7 +165,7 @@ PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry
         outcome.value = parsePropertyValue(line);
         trim(outcome.name);
         trim(outcome.value);
-        if (Properties::isJavaSystemProperty(line)) {
+        if (m_properties.isJavaSystemProperty(line)) {
             m_properties.addJavaSystemProperty(line);
             outcome.effect = Effect::addsOption;
         } else if (applyPropertyKey(m_properties, entry.getLineNumber(), outcome.name, outcome.value)) {
