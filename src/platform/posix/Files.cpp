@@ -38,7 +38,8 @@ FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
 }
 
 void appendToTextFile(const std::wstring& path, const std::string& bytes) {
-    posix::Descriptor file = posix::openRegularFile(toNarrow(path), O_WRONLY | O_APPEND | O_CREAT, 0666);
+    // Read as well as written: the last byte tells whether a record was cut short.
+    posix::Descriptor file = posix::openRegularFile(toNarrow(path), O_RDWR | O_APPEND | O_CREAT, 0666);
     if (!file) return;
     // A record cut short earlier (a full disk) left no line end: the next one must not
     // run on in its line.
