@@ -43,7 +43,8 @@ PhysicalMemory physicalMemory() {
 }
 
 // A few fixed variables that bring in text the reader never sees itself: options,
-// "=" signs, references and characters above U+00FF.
+// "=" signs, references, characters above U+00FF and control characters (a line feed
+// cannot reach a value through the file).
 std::wstring environmentVariable(const std::wstring& name) {
     static const struct {
         const wchar_t* name;
@@ -52,6 +53,7 @@ std::wstring environmentVariable(const std::wstring& name) {
         {L"OPTS", L"-Dfrom.env=${SELF_HOME}"}, {L"KV", L"a=b"},
         {L"LATE", L"${FOUND_JAVA_HOME}"},      {L"KEY", L"tovir.main.argument"},
         {L"WIDE", L"\u041F\u0440\u0438"},      {L"EMPTY", L""},
+        {L"CONTROLS", L"line\nfeed\rreturn\x01\x1b[2J\x7f\ttab"},
     };
     for (const auto& variable : variables)
         if (name == variable.name) return variable.value;

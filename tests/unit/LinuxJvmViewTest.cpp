@@ -1,16 +1,22 @@
 // The Linux classic scan: the JVM folders under one root.
 #ifndef _WIN32
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 
 #include "JvmTestHomes.h"
 #include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JVMSelector.h"
 #include "platform/platform.h"
+#include "settings/Properties.h"
 
 namespace {
 
@@ -86,6 +92,33 @@ TEST(LinuxJvmView, AMissingRootGivesNoCandidates) {
     TempDir root;
     ViewRoot view(root.path() + L"/missing");
     EXPECT_TRUE(scan().empty());
+}
+
+TEST(LinuxJvmView, AReleaseFileThatIsAFifoLeavesItsFolderOutWithoutWaiting) {
+    TempDir root;
+    const std::wstring fifo = root.folder(L"a-jdk") + L"/release";
+    ASSERT_EQ(mkfifo(platform::toNarrow(fifo).c_str(), 0600), 0);
+    root.file(L"b-jre/release", "JAVA_VERSION=\"17\"\n");
+    ViewRoot view(root.path());
+    std::future<std::vector<std::wstring>> scanned = std::async(std::launch::async, [] { return describe(scan()); });
+    // Opened for reading, a FIFO waits for a writer: give it one rather than hang.
+    if (scanned.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the scan waits on the FIFO";
+        close(open(platform::toNarrow(fifo).c_str(), O_WRONLY));
+    }
+    EXPECT_EQ(scanned.get(), std::vector<std::wstring>{L"jre 17 " + root.path() + L"/b-jre"});
+}
+
+TEST(LinuxJvmView, ABrokenFolderDoesNotHideAWorkingOneOfTheSameVersion) {
+    JvmRegistration registration;
+    registration.add(L"jre", L"17.0.2", {});  // a release file, but no libjvm.so
+    const std::wstring working = registration.add(L"jre", L"17.0.2", {L"server"});
+    Properties properties;
+    const FailureDetailShown shown;
+    const JVMCandidate* chosen = nullptr;
+    const std::wstring failure = reportedText([&] { chosen = JVMSelector(properties).locateMostAppropriateJvm(); });
+    ASSERT_NE(chosen, nullptr) << platform::toNarrow(failure);
+    EXPECT_EQ(chosen->getJavaHomePath(), working);
 }
 
 TEST(LinuxJvmView, ThisMachinesOpenJdkIsADevelopmentKitWithItsLibrary) {

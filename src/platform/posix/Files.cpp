@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,8 +50,13 @@ FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
 }
 
 void appendToTextFile(const std::wstring& path, const std::string& bytes) {
-    posix::Descriptor file = posix::openRegularFile(toNarrow(path), O_WRONLY | O_APPEND | O_CREAT, 0666);
+    // Read as well as written: the last byte tells whether a record was cut short.
+    posix::Descriptor file = posix::openRegularFile(toNarrow(path), O_RDWR | O_APPEND | O_CREAT, 0666);
     if (!file) return;
+    // Launches that append at once take turns: while another one's write is under way
+    // the file ends inside its record, and the test below would add a line end of its
+    // own. The lock goes with the descriptor; without it the append goes on unguarded.
+    flock(file.get(), LOCK_EX);
     // A record cut short earlier (a full disk) left no line end: the next one must not
     // run on in its line.
     std::string record;

@@ -99,6 +99,27 @@ bool endsWithLineEnd(HANDLE file) {
     return !ReadFile(file, &last, 1, &read, &at) || read != 1 || last == '\n';
 }
 
+// An exclusive lock on one byte far beyond the end of any debug file: launches that
+// append to one file take turns, and the lock never stands in the way of reading or
+// writing the file itself.
+class AppendTurn {
+public:
+    explicit AppendTurn(HANDLE file) : m_file(file) {
+        m_place.OffsetHigh = 0x40000000;
+        m_held = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &m_place);
+    }
+    ~AppendTurn() {
+        if (m_held) UnlockFileEx(m_file, 0, 1, 0, &m_place);
+    }
+    AppendTurn(const AppendTurn&) = delete;
+    AppendTurn& operator=(const AppendTurn&) = delete;
+
+private:
+    HANDLE m_file;
+    OVERLAPPED m_place{};
+    BOOL m_held;
+};
+
 }  // namespace
 
 void appendToTextFile(const std::wstring& path, const std::string& bytes) {
@@ -112,6 +133,11 @@ void appendToTextFile(const std::wstring& path, const std::string& bytes) {
         return;
     }
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return;
+    // Take turns: under Wine an append through FILE_APPEND_DATA is not one step, and
+    // records of launches that append at once overwrote each other; and while another
+    // launch's write is under way the file ends inside its record, so the test below
+    // would add a line end of its own.
+    const AppendTurn turn(file.get());
     // A record cut short earlier (a full disk) left no line end: the next one must not
     // run on in its line. Each line feed is written as CR LF, as text mode would.
     std::string record = endsWithLineEnd(file.get()) ? std::string() : std::string("\r\n");
