@@ -11,7 +11,7 @@ import subprocess
 import pytest
 
 from test_launch_stub import read_transcript
-from test_real_apps import STUB_LIBRARY, stub, stub_home  # noqa: F401
+from test_real_apps import STUB_LIBRARY, stub  # noqa: F401
 from tovir_harness import IS_WINDOWS, WINE, native_path, wine_env
 
 pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
