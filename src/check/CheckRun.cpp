@@ -98,13 +98,7 @@ CheckReport runCheck(const CheckCommand& command) {
     Properties properties;
     LoadRecord record;
     try {
-        // As the launcher's start-up does, in its order.
-        properties.setFullPathAndNameOfExe(exe);
-        properties.setCallerDir(platform::currentDirectory());
-        platform::changeDirectory(properties.getSelfHomePath());
-        properties.setCommandLineArgumentCount(static_cast<std::uint32_t>(command.arguments.size()));
-        for (std::size_t i = 0; i < command.arguments.size(); ++i)
-            properties.setCommandLineArgument(command.arguments[i], i);
+        setStartupFacts(properties, exe, command.arguments);
         loadConfiguration(properties, &record);
     } catch (const ReportedFailure& failure) {
         report.failure = failure.text;

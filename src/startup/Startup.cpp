@@ -22,15 +22,20 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
             const std::wstring detail = L"The launcher cannot find its own path, so it cannot find its configuration file.";
             throw ReportedFailure{defaultErrorText() + L" " + detail, detail};
         }
-        properties.setFullPathAndNameOfExe(exe);
-        properties.setCallerDir(platform::currentDirectory());
-        platform::changeDirectory(properties.getSelfHomePath());  // failure is ignored
-        const std::size_t count = arguments.empty() ? 0 : arguments.size() - 1;
-        properties.setCommandLineArgumentCount(static_cast<std::uint32_t>(count));
-        for (std::size_t i = 1; i <= count; ++i) properties.setCommandLineArgument(arguments[i], i - 1);
+        const std::vector<std::wstring> commandLine(arguments.empty() ? arguments.end() : arguments.begin() + 1,
+                                                    arguments.end());
+        setStartupFacts(properties, exe, commandLine);
         loadConfiguration(properties);
         return &properties;
     });
+}
+
+void setStartupFacts(Properties& properties, const std::wstring& exe, const std::vector<std::wstring>& arguments) {
+    properties.setFullPathAndNameOfExe(exe);
+    properties.setCallerDir(platform::currentDirectory());
+    platform::changeDirectory(properties.getSelfHomePath());  // failure is ignored
+    properties.setCommandLineArgumentCount(static_cast<std::uint32_t>(arguments.size()));
+    for (std::size_t i = 0; i < arguments.size(); ++i) properties.setCommandLineArgument(arguments[i], i);
 }
 
 // Reads the entries, applies the passes before the selection, chooses the JVM and

@@ -27,5 +27,8 @@ int runWithArguments(const std::vector<std::wstring>& arguments);
 // The stages, in the order the driver runs them; each reports a failure by throwing
 // ReportedFailure and never ends the process itself.
 Properties* buildProperties(const std::vector<std::wstring>& arguments);
+// The executable's path, the caller's folder (then the self home made current) and the
+// command-line arguments, as the start-up records them.
+void setStartupFacts(Properties& properties, const std::wstring& exe, const std::vector<std::wstring>& arguments);
 void loadConfiguration(Properties& properties, LoadRecord* record = nullptr);
 void runLauncher(Properties& properties);
