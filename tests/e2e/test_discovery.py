@@ -192,7 +192,7 @@ def test_the_real_openjdk_through_java_home_when_the_jvm_folders_offer_nothing(a
     assert result.status == 0, result.stderr
     properties = json.loads(result.stdout)["properties"]
     assert properties["found"] == str(runtime)
-    assert properties["java.specification.version"] == "17"
+    assert properties["java.version"].split(".")[0] == "17"
 
 
 # --- Windows: the vendors' registry keys --------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "common/KeptForProcess.h"
 #include "platform/Environment.h"
+#include "platform/InstallationSources.h"
 #include "platform/ReleaseFile.h"
 #include "platform/Text.h"
 #include "platform/posix/PosixFiles.h"
@@ -16,7 +17,6 @@ namespace platform {
 
 namespace {
 
-using Source = void (*)(std::vector<JVMInstallation>& found);
 
 std::wstring& jvmFoldersRoot() {
     static std::wstring& root = keptForProcess<std::wstring>(L"/usr/lib/jvm");
@@ -130,13 +130,6 @@ void addIdeJdks(std::vector<JVMInstallation>& found) {
 
 constexpr Source classicSources[] = {addJvmFolders};
 constexpr Source furtherSources[] = {addJavaHomeVariable, addJavaOnPath, addSdkmanJdks, addIdeJdks};
-
-template <size_t count>
-std::vector<JVMInstallation> scan(const Source (&sources)[count]) {
-    std::vector<JVMInstallation> found;
-    for (Source source : sources) source(found);
-    return found;
-}
 
 }  // namespace
 

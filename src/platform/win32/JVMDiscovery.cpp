@@ -1,6 +1,7 @@
 #include "platform/JVMDiscovery.h"
 
 #include "platform/Environment.h"
+#include "platform/InstallationSources.h"
 #include "platform/Files.h"
 #include "platform/ReleaseFile.h"
 #include "platform/Text.h"
@@ -10,7 +11,6 @@ namespace platform {
 
 namespace {
 
-using Source = void (*)(std::vector<JVMInstallation>& found);
 
 // Each subkey of a JavaSoft root key is one installation, named after the subkey, whose
 // home is the subkey's JavaHome value. Entries without a name or a readable home are
@@ -145,13 +145,6 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
 constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable, addJavaOnPath};
-
-template <size_t count>
-std::vector<JVMInstallation> scan(const Source (&sources)[count]) {
-    std::vector<JVMInstallation> found;
-    for (Source source : sources) source(found);
-    return found;
-}
 
 }  // namespace
 
