@@ -4,6 +4,7 @@
 
 #include "check/ClassPathSearch.h"
 #include "check/EntryChecks.h"
+#include "check/RefusedOptions.h"
 #include "check/ReportJson.h"
 #include "check/ReportText.h"
 #include "common/Guard.h"
@@ -64,6 +65,12 @@ std::vector<std::wstring> vmClassPath(const std::vector<std::wstring>& options) 
     for (const std::wstring& option : options)
         if (option.compare(0, prefix.size(), prefix) == 0) value = option.substr(prefix.size());
     return splitClassPath(value);
+}
+
+bool refusesToStart(const std::vector<std::wstring>& options) {
+    for (const std::wstring& option : options)
+        if (findRefusedOption(option)) return true;
+    return false;
 }
 
 // --deep: a VM that ends the process while it is created leaves only this way out.
@@ -144,6 +151,16 @@ CheckReport runCheck(const CheckCommand& command) {
     report.mainClass = findClass(vmClassPath(report.plan->options), report.plan->mainClass);
     platform::changeDirectory(properties.getSelfHomePath());
 
+    // An option of the java command ends the launch as the VM is created. The VM refuses
+    // it before it reads the hooks, which come last, so the launcher shows nothing of its
+    // complaint. --deep asks the VM itself instead.
+    if (!command.deep && refusesToStart(report.plan->options)) {
+        const ReportedFailure failure = reportedFailure(cannotCreateJavaVm(L""));
+        report.failure = failure.text;
+        report.failureDetail = failure.detail;
+        return report;
+    }
+
     if (command.deep) {
         report.deep = DeepReport{};
         g_deepReport = &report;
@@ -159,7 +176,7 @@ CheckReport runCheck(const CheckCommand& command) {
             delete &deep;
         } catch (const ReportedFailure& failure) {
             report.failure = failure.text;
-        report.failureDetail = failure.detail;
+            report.failureDetail = failure.detail;
             report.deep->vmCreated = launcher->getJavaVM() != nullptr;
             report.deep->vmMessages = failure.detail;
         }
