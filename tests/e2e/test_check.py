@@ -51,8 +51,8 @@ class Subject:
         self.app, (self.java_env, self.classes), self.cwd = app, java, cwd
         self.env = {}
 
-    def write(self, lines=(), env=None, main=MAIN, encoding="latin-1"):
-        head = [f"tovir.main.class={main}", *JAVA_17, f"-Djava.class.path={self.classes}",
+    def write(self, lines=(), env=None, main=MAIN, versions=JAVA_17, encoding="latin-1"):
+        head = [f"tovir.main.class={main}", *versions, f"-Djava.class.path={self.classes}",
                 "tovir.error.show.detail=true"]
         self.app.write_lap("\n".join(head + list(lines)) + "\n", encoding=encoding)
         self.env = {**self.java_env, **(env or {})}
@@ -125,6 +125,25 @@ def test_the_text_report_gives_the_same_warnings_and_outcome(subject):
         [f"warning: {message}" for _, _, message, _ in warnings_of(as_json.json())]
     assert lines[-3:] == ["Outcome", "  the launcher would fail and show:",
                           "    Error in Java launcher. Cannot create Java VM."]
+
+
+def test_a_failed_selection_shows_why_each_jvm_was_left_out_and_leaves_later_entries_unapplied(subject):
+    subject.write(["-Dfound=${FOUND_JAVA_HOME}"], versions=["tovir.min.java.version=99"])
+    launched, checked = subject.launch(), subject.check("--json")
+    assert (launched.status, checked.status) == (1, 1)
+    report = checked.json()
+    assert report["outcome"]["failure"] == launched.dialog_text == \
+        "Error in Java launcher. No acceptable JVMs were found."
+    candidates = report["jvms"]["candidates"]
+    assert all(not candidate["acceptable"] and candidate["verdict"] for candidate in candidates)
+    assert any(candidate["version"].startswith("17.") and candidate["verdict"] == "below the minimum version 99"
+               for candidate in candidates)
+    assert (report["jvms"]["chosen"], report["plan"], report["mainClass"]) == (None, None, None)
+    # The line that needs the chosen JVM's home never came to its pass.
+    late = report["entries"][-1]
+    assert (late["pass"], late["effect"], late["warnings"]) == (0, {"kind": "none"}, [])
+    assert report["outcome"]["warnings"] == 0
+    assert "  line 5: -Dfound=${FOUND_JAVA_HOME}\n    not applied: the launch fails first\n" in subject.check().text
 
 
 # --- The report and the launcher's debug records ---------------------------------------
