@@ -76,10 +76,13 @@ bool refusesToStart(const std::vector<std::wstring>& options) {
 // --deep: a VM that ends the process while it is created leaves only this way out.
 CheckReport* g_deepReport = nullptr;
 bool g_deepJson = false;
+platform::StandardOutputToError* g_vmOutputAside = nullptr;
 
 [[noreturn]] void deepCheckFailed(const ReportedFailure& failure) {
+    g_vmOutputAside->restore();
     g_deepReport->failure = failure.text;
     g_deepReport->failureDetail = failure.detail;
+    g_deepReport->deep->vmMessages = failure.detail;
     printReport(*g_deepReport, g_deepJson);
     platform::exitProcess(launchFailsStatus);
 }
@@ -163,8 +166,11 @@ CheckReport runCheck(const CheckCommand& command) {
 
     if (command.deep) {
         report.deep = DeepReport{};
+        // Standard output is the report's: the VM's messages and logs go to standard error.
+        platform::StandardOutputToError vmOutputAside;
         g_deepReport = &report;
         g_deepJson = command.json;
+        g_vmOutputAside = &vmOutputAside;
         // As in the launcher, a launcher whose VM failed is never destroyed: the library
         // must stay while the VM may live.
         Properties& deep = *new Properties(properties);

@@ -255,24 +255,37 @@ def test_deep_check_creates_the_vm_and_finds_main_without_calling_it(subject, tm
         assert calls[-2:] == ["DestroyJavaVM", "unload"]
 
 
-# An option the VM refuses as it reads them all: on Linux one that only the real VM can
-# judge; the stub is told to refuse its own.
-REFUSED = ((["-XX:+TovirNoSuchOption"], {}, "Unrecognized VM option 'TovirNoSuchOption'") if not IS_WINDOWS else
-           (["-Xstub"], {"TOVIR_STUB_FAIL": "create-reason"}, "Stub option -Xstub is not valid"))
+# VMs that refuse to start, each with its complaint: on Linux the real VM, told what only
+# it can judge; the stub is told to fail so.
+VM_REFUSALS = {
+    # case: (.lap lines, environment, the complaint, whether the launcher shows it too)
+    "an option it does not know": (["-XX:+TovirNoSuchOption"], {}, "Unrecognized VM option 'TovirNoSuchOption'",
+                                   False) if not IS_WINDOWS else
+    (["-Xstub"], {"TOVIR_STUB_FAIL": "create-reason"}, "Stub option -Xstub is not valid", True),
+    # The VM ends the process as it is created.
+    "a heap too small": (["-Xmx512"], {}, "Error occurred during initialization of VM Too small maximum heap",
+                         True) if not IS_WINDOWS else
+    ([], {"TOVIR_STUB_FAIL": "create-exit"}, "Error occurred during initialization of VM Stub heap of 512k is too small",
+     True),
+}
 
 
-def test_deep_check_shows_the_complaint_of_a_vm_that_refuses_an_option(subject):
-    lines, env, complaint = REFUSED
+@pytest.mark.parametrize("lines, env, complaint, launcher_shows_it", VM_REFUSALS.values(), ids=VM_REFUSALS.keys())
+def test_deep_check_shows_the_complaint_of_a_vm_that_refuses_to_start(subject, lines, env, complaint,
+                                                                      launcher_shows_it):
     subject.write(lines, env=env)
-    # The plan alone cannot tell: only the VM knows its options.
+    # The plan alone cannot tell: only the VM knows.
     assert subject.check("--json").status == 0
     launched, checked = subject.launch(), subject.check("--json", "--deep")
     assert (launched.status, checked.status) == (1, 1)
-    assert launched.dialog_text.startswith("Error in Java launcher. Cannot create Java VM.")
+    failure = f"Error in Java launcher. Cannot create Java VM. {complaint}"
+    # Options that the VM refuses before it reads the launcher's hooks, which come last,
+    # leave the launcher without the complaint; --deep puts them first.
+    assert launched.dialog_text == (failure if launcher_shows_it else "Error in Java launcher. Cannot create Java VM.")
     report = checked.json()
-    assert report["outcome"]["failure"] == f"Error in Java launcher. Cannot create Java VM. {complaint}"
-    assert report["deep"]["vmCreated"] is False
-    assert complaint in report["deep"]["vmMessages"]
+    assert report["outcome"]["failure"] == failure
+    assert report["deep"] == {"vmCreated": False, "mainClassFound": False, "mainMethodFound": False,
+                              "vmMessages": f"Cannot create Java VM. {complaint}"}
     text = subject.check("--deep").text
     assert f"\nDeep check\n  VM created: no\n" in text
     assert f"  VM messages:\n    Cannot create Java VM. {complaint}\n" in text
