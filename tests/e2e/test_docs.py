@@ -110,3 +110,12 @@ def test_documented_variables_and_keywords_exist():
     assert keywords, "no bundle or VM type keywords found in the source"
     for keyword in keywords:
         assert f"`{keyword}`" in text
+
+
+def test_every_member_of_the_check_report_is_documented():
+    members = set(re.findall(r'key\("([A-Za-z]+)"\)', (SRC / "check" / "ReportJson.cpp").read_text()))
+    assert members, "no JSON members found in the source"
+    text = (DOCS / "check.md").read_text()
+    schema = text[text.index("## The JSON report"):]
+    undocumented = {member for member in members if f"`{member}`" not in schema}
+    assert not undocumented, f"JSON members not in docs/check.md: {sorted(undocumented)}"
