@@ -245,7 +245,6 @@ def test_deep_check_creates_the_vm_and_finds_main_without_calling_it(subject, tm
     assert subject.check("--json").json()["deep"] is None
     checked = subject.check("--json", "--deep", args=["one"])
     assert checked.status == 0, checked.stderr
-    # Were main called, its own JSON would follow the report, which would then not parse.
     report = checked.json()
     assert report["deep"] == {"vmCreated": True, "mainClassFound": True, "mainMethodFound": True, "vmMessages": ""}
     assert report["outcome"]["failure"] is None
@@ -253,6 +252,9 @@ def test_deep_check_creates_the_vm_and_finds_main_without_calling_it(subject, tm
         calls = [line.split(" ")[0] for line in transcript.read_text().splitlines()]
         assert "CallStaticVoidMethod" not in calls
         assert calls[-2:] == ["DestroyJavaVM", "unload"]
+    else:
+        # What the VM prints goes to standard error, Report's output too, were its main called.
+        assert checked.stderr == ""
 
 
 # VMs that refuse to start, each with its complaint: on Linux the real VM, told what only
