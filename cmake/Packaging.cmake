@@ -1,7 +1,7 @@
 # Release package of this build: `cpack` in the build folder writes
-# tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher, an
-# example .lap, the documentation, the licence and the README. scripts/package builds
-# all three.
+# tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher,
+# tovir-check beside it, an example .lap, the documentation, the licence and the README.
+# scripts/package builds all three.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(TOVIR_PACKAGE_PLATFORM windows-x64)
@@ -14,7 +14,7 @@ else()
   set(CPACK_GENERATOR TGZ)
 endif()
 
-install(TARGETS tovir RUNTIME DESTINATION . COMPONENT tovir)
+install(TARGETS tovir tovir-check RUNTIME DESTINATION . COMPONENT tovir)
 install(FILES docs/example.lap LICENSE README.md DESTINATION . COMPONENT tovir)
 install(DIRECTORY docs/ DESTINATION docs COMPONENT tovir FILES_MATCHING PATTERN "*.md")
 

@@ -22,8 +22,8 @@ enum class EffectKind { setsKey, addsOption, nothing };
 struct EntryReport {
     std::int32_t line = 0;  // the physical line it begins on, from 1
     std::wstring text;      // as read: trimmed, continued lines joined
-    std::wstring resolved;  // after its variables were resolved
-    int pass = 0;           // the pass that applied it, 1 to 6
+    std::wstring resolved;  // after its variables were resolved; empty when not applied
+    int pass = 0;           // the pass that applied it, 1 to 6; 0: the load failed first
     EffectKind effect = EffectKind::nothing;
     std::wstring key;       // setsKey: the key
     std::wstring value;     // setsKey: the value it was given; addsOption: the option

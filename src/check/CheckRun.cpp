@@ -4,6 +4,7 @@
 
 #include "check/ClassPathSearch.h"
 #include "check/EntryChecks.h"
+#include "check/RefusedOptions.h"
 #include "check/ReportJson.h"
 #include "check/ReportText.h"
 #include "common/Guard.h"
@@ -66,13 +67,22 @@ std::vector<std::wstring> vmClassPath(const std::vector<std::wstring>& options) 
     return splitClassPath(value);
 }
 
+bool refusesToStart(const std::vector<std::wstring>& options) {
+    for (const std::wstring& option : options)
+        if (findRefusedOption(option)) return true;
+    return false;
+}
+
 // --deep: a VM that ends the process while it is created leaves only this way out.
 CheckReport* g_deepReport = nullptr;
 bool g_deepJson = false;
+platform::StandardOutputToError* g_vmOutputAside = nullptr;
 
 [[noreturn]] void deepCheckFailed(const ReportedFailure& failure) {
+    g_vmOutputAside->restore();
     g_deepReport->failure = failure.text;
     g_deepReport->failureDetail = failure.detail;
+    g_deepReport->deep->vmMessages = failure.detail;
     printReport(*g_deepReport, g_deepJson);
     platform::exitProcess(launchFailsStatus);
 }
@@ -138,10 +148,23 @@ CheckReport runCheck(const CheckCommand& command) {
     report.mainClass = findClass(vmClassPath(report.plan->options), report.plan->mainClass);
     platform::changeDirectory(properties.getSelfHomePath());
 
+    // An option of the java command ends the launch as the VM is created. The VM refuses
+    // it before it reads the hooks, which come last, so the launcher shows nothing of its
+    // complaint. --deep asks the VM itself instead.
+    if (!command.deep && refusesToStart(report.plan->options)) {
+        const ReportedFailure failure = reportedFailure(cannotCreateJavaVm(L""));
+        report.failure = failure.text;
+        report.failureDetail = failure.detail;
+        return report;
+    }
+
     if (command.deep) {
         report.deep = DeepReport{};
+        // Standard output is the report's: the VM's messages and logs go to standard error.
+        platform::StandardOutputToError vmOutputAside;
         g_deepReport = &report;
         g_deepJson = command.json;
+        g_vmOutputAside = &vmOutputAside;
         // As in the launcher, a launcher whose VM failed is never destroyed: the library
         // must stay while the VM may live.
         Properties& deep = *new Properties(properties);
@@ -153,7 +176,7 @@ CheckReport runCheck(const CheckCommand& command) {
             delete &deep;
         } catch (const ReportedFailure& failure) {
             report.failure = failure.text;
-        report.failureDetail = failure.detail;
+            report.failureDetail = failure.detail;
             report.deep->vmCreated = launcher->getJavaVM() != nullptr;
             report.deep->vmMessages = failure.detail;
         }

@@ -98,7 +98,9 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         EntryReport report;
         report.line = record.entries[i].getLineNumber();
         report.text = record.entries[i].getLine();
-        const bool applied = i < record.outcomes.size() && i < record.passes.size();
+        // A load that failed leaves the entries of later passes, and the one that failed,
+        // unapplied: they did nothing and are judged by nothing.
+        const bool applied = i < record.outcomes.size() && record.outcomes[i].applied && i < record.passes.size();
         if (!applied) {
             reports.push_back(report);
             continue;

@@ -46,6 +46,7 @@ void renderConfiguration(TextOut& out, const ConfigurationReport& configuration)
 }
 
 std::string effectText(const EntryReport& entry) {
+    if (entry.pass == 0) return "not applied: the launch fails first";
     const std::string pass = "pass " + std::to_string(entry.pass) + ": ";
     switch (entry.effect) {
     case EffectKind::setsKey: return pass + "sets " + utf8(entry.key) + " to \"" + utf8(entry.value) + "\"";
@@ -60,7 +61,7 @@ void renderEntries(TextOut& out, const std::vector<EntryReport>& entries) {
     if (entries.empty()) out.line(2, "(none)");
     for (const EntryReport& entry : entries) {
         out.line(2, "line " + std::to_string(entry.line) + ": " + utf8(entry.text));
-        if (entry.resolved != entry.text) out.line(4, "resolved: " + utf8(entry.resolved));
+        if (entry.pass != 0 && entry.resolved != entry.text) out.line(4, "resolved: " + utf8(entry.resolved));
         out.line(4, effectText(entry));
         for (const EntryWarning& warning : entry.warnings) {
             out.line(4, "warning: " + utf8(warning.message));

@@ -171,6 +171,7 @@ PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry
         } else if (applyPropertyKey(m_properties, entry.getLineNumber(), outcome.name, outcome.value)) {
             outcome.effect = Effect::setsKey;
         }
+        outcome.applied = true;
         return outcome;
     });
 }

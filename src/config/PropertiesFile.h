@@ -58,6 +58,7 @@ public:
     // What applying one entry did: its text is then resolved in place; name and value
     // are the trimmed parts before and after the first "=".
     struct Outcome {
+        bool applied = false;  // false while its pass has not come, and for the entry that failed
         Effect effect = Effect::nothing;
         std::wstring resolved;  // the text with its variables resolved
         std::wstring name;

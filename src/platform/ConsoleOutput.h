@@ -11,4 +11,23 @@ namespace platform {
 // with the stream's own line-end translation. False when not all of it was written.
 bool writeText(std::FILE* stream, const std::string& utf8);
 
+// While it lives, what this process writes to standard output goes to standard error, so
+// that a VM in the process, printing its messages and logs there, leaves a report on
+// standard output whole. Linux: the descriptor itself. Windows: this program's C run-time
+// and the system's standard handle, which a run-time that starts meanwhile takes up.
+class StandardOutputToError {
+public:
+    StandardOutputToError();
+    ~StandardOutputToError() { restore(); }
+    StandardOutputToError(const StandardOutputToError&) = delete;
+    StandardOutputToError& operator=(const StandardOutputToError&) = delete;
+
+    // Standard output is its own again; once is enough.
+    void restore();
+
+private:
+    int m_saved = -1;               // a duplicate of the original descriptor, owned
+    void* m_savedHandle = nullptr;  // Windows: the original standard handle, not owned
+};
+
 }  // namespace platform

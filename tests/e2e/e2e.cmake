@@ -1,9 +1,11 @@
-# The end-to-end suite runs the real executable of this build. Under Wine it needs the
-# emulator and the target's registry view; on Linux the machine's JVM.
+# The end-to-end suite runs the real executables of this build, the launcher and
+# tovir-check. Under Wine it needs the emulator and the target's registry view; on Linux
+# the machine's JVM.
 find_program(TOVIR_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(TOVIR_E2E_ENV
   TOVIR_TARGET=${TOVIR_TARGET}
   TOVIR_EXE=$<TARGET_FILE:tovir>
+  TOVIR_CHECK=$<TARGET_FILE:tovir-check>
   TOVIR_BUILD_DIR=${CMAKE_BINARY_DIR}
   TOVIR_SOURCE_DIR=${PROJECT_SOURCE_DIR})
 get_filename_component(TOVIR_TEST_JAVA_HOME ${TOVIR_JNI_INCLUDE} DIRECTORY)

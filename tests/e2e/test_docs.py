@@ -110,3 +110,21 @@ def test_documented_variables_and_keywords_exist():
     assert keywords, "no bundle or VM type keywords found in the source"
     for keyword in keywords:
         assert f"`{keyword}`" in text
+
+
+def test_every_member_of_the_check_report_is_documented():
+    members = set(re.findall(r'key\("([A-Za-z]+)"\)', (SRC / "check" / "ReportJson.cpp").read_text()))
+    assert members, "no JSON members found in the source"
+    text = (DOCS / "check.md").read_text()
+    schema = text[text.index("## The JSON report"):]
+    undocumented = {member for member in members if f"`{member}`" not in schema}
+    assert not undocumented, f"JSON members not in docs/check.md: {sorted(undocumented)}"
+
+
+def test_every_message_points_to_the_check_tool():
+    text = (DOCS / "troubleshooting.md").read_text()
+    messages = text[text.index("\n## Messages\n"):text.index("\n## Problems without a message\n")]
+    sections = re.split(r"^(?=### )", messages, flags=re.MULTILINE)
+    without = [section.splitlines()[0] for section in sections
+               if section.startswith('### "') and "Check: " not in section]
+    assert not without, f"message sections without a Check line: {without}"

@@ -2,22 +2,17 @@
 nothing to install beside them."""
 import os
 import re
-import subprocess
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, TARGET
+from tovir_harness import IS_WINDOWS, SYSTEM_DLLS, TARGET, pe_headers
 
 pytestmark = pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executables")
-
-OBJDUMP = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump"}
-SYSTEM_DLLS = {"KERNEL32.dll", "USER32.dll", "ADVAPI32.dll", "SHELL32.dll", "msvcrt.dll"}
 
 
 @pytest.fixture(scope="module")
 def headers():
-    return subprocess.run([OBJDUMP[TARGET], "-p", os.environ["TOVIR_EXE"]], check=True, capture_output=True,
-                          text=True).stdout
+    return pe_headers(os.environ["TOVIR_EXE"])
 
 
 def test_format_matches_the_target(headers):

@@ -2,8 +2,9 @@
 
 The package is made with cpack from the build under test, unpacked, and on Linux its
 launcher, renamed and given the package's example .lap unchanged, starts a small Java
-program with the machine's JVM.
+program with the machine's JVM, and its tovir-check finds that launch sound.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -17,7 +18,7 @@ from tovir_harness import IS_WINDOWS, TARGET
 
 BUILD_DIR = Path(os.environ.get("TOVIR_BUILD_DIR", "."))
 JAVA_HOME = Path(os.environ.get("TOVIR_JAVA_HOME", "/usr/lib/jvm/default-java"))
-DOCS = {"configuration.md", "troubleshooting.md", "linux.md", "building.md"}
+DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md"}
 PLATFORM = {"linux": "linux-x86_64", "win32": "windows-x86", "win64": "windows-x64"}
 
 # The example .lap names this class and takes every jar of lib/.
@@ -53,14 +54,14 @@ def package(tmp_path_factory):
     return folder
 
 
-def test_package_holds_launcher_example_docs_licence_and_readme(package):
-    launcher = "tovir.exe" if IS_WINDOWS else "tovir"
+def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(package):
+    programs = {"tovir.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
     names = {path.name for path in package.iterdir()}
-    assert {launcher, "example.lap", "LICENSE", "README.md", "docs"} <= names
+    assert programs | {"example.lap", "LICENSE", "README.md", "docs"} <= names
     assert DOCS <= {path.name for path in (package / "docs").iterdir()}
     assert "MIT License" in (package / "LICENSE").read_text()
     if not IS_WINDOWS:
-        assert os.access(package / launcher, os.X_OK)
+        assert all(os.access(package / program, os.X_OK) for program in programs)
 
 
 @pytest.mark.skipif(IS_WINDOWS, reason="the packaged Windows launcher needs a Windows JVM")
@@ -87,3 +88,10 @@ def test_renamed_launcher_with_example_lap_runs_a_program(package, tmp_path):
     assert lines[1] == f"app.home={app}"
     # Half the memory, kept between 64 MB and 2 GB by the example's limits.
     assert 50 <= int(lines[2].split("=")[1]) <= 2048
+
+    checked = subprocess.run([str(package / "tovir-check"), "--json", str(app / "bin" / "myapp"), "one", "two"],
+                             cwd=tmp_path, capture_output=True, text=True, timeout=120)
+    assert checked.returncode == 0, checked.stderr
+    report = json.loads(checked.stdout)
+    assert report["mainClass"]["foundIn"] == "lib/myapp.jar"
+    assert report["outcome"] == {"status": 0, "warnings": 0, "failure": None, "detail": None}

@@ -1,10 +1,11 @@
 """Runs the real launcher in a temporary application folder.
 
 The build under test is named by environment variables that CTest sets
-(TOVIR_TARGET, TOVIR_EXE, TOVIR_BUILD_DIR, TOVIR_STUBJVM, ...). On Linux the
-executable runs directly; the Windows builds run under Wine, where the failure
+(TOVIR_TARGET, TOVIR_EXE, TOVIR_CHECK, TOVIR_BUILD_DIR, TOVIR_STUBJVM, ...). On Linux
+the executables run directly; the Windows builds run under Wine, where the failure
 dialog is read from the relay trace of user32.MessageBoxW.
 """
+import json
 import os
 import re
 import shutil
@@ -18,6 +19,16 @@ IS_WINDOWS = TARGET in ("win32", "win64")
 EXE_SUFFIX = ".exe" if IS_WINDOWS else ""
 WINE = "/usr/bin/wine" if TARGET == "win32" else "/usr/lib/wine/wine64"
 REG_VIEW = "/reg:32" if TARGET == "win32" else "/reg:64"
+
+
+OBJDUMP = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump"}
+# What a Windows executable of ours may import: nothing has to be installed beside it.
+SYSTEM_DLLS = {"KERNEL32.dll", "USER32.dll", "ADVAPI32.dll", "SHELL32.dll", "msvcrt.dll"}
+
+
+def pe_headers(path):
+    """The PE headers of a Windows executable of this build, as objdump -p prints them."""
+    return subprocess.run([OBJDUMP[TARGET], "-p", str(path)], check=True, capture_output=True, text=True).stdout
 
 
 def wine_env(extra=None):
@@ -216,3 +227,29 @@ class App:
         if result.dialogs:
             result.dialog_text, result.dialog_caption, result.dialog_style = result.dialogs[-1]
         return result
+
+
+@dataclass
+class CheckResult:
+    status: int
+    output: bytes  # standard output as written: UTF-8, CR LF on Windows
+    stderr: str
+
+    @property
+    def text(self):
+        return self.output.decode("utf-8").replace("\r\n", "\n")
+
+    def json(self):
+        return json.loads(self.output.decode("utf-8"))
+
+
+def run_check(args, env=None, cwd=None, timeout=120, stdout=subprocess.PIPE):
+    """Runs tovir-check of this build as the launcher runs: directly, or under Wine with
+    the same command and environment. stdout may name a file to redirect the report to."""
+    if IS_WINDOWS:
+        command, run_env = [WINE, os.environ["TOVIR_CHECK"], *args], wine_env(env)
+    else:
+        command, run_env = [os.environ["TOVIR_CHECK"], *args], {**os.environ, **(env or {})}
+    proc = subprocess.run(command, env=run_env, cwd=str(cwd) if cwd else None, stdout=stdout,
+                          stderr=subprocess.PIPE, timeout=timeout)
+    return CheckResult(proc.returncode, proc.stdout or b"", proc.stderr.decode("utf-8", "replace"))

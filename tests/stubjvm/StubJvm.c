@@ -1,6 +1,7 @@
 /* A test double of the JVM library. JNI_CreateJavaVM hands out a JavaVM and a JNIEnv
    whose function tables record every call in the transcript (Transcript.h). Every slot
-   that the launcher has no business calling aborts loudly with the slot's number.
+   that the launcher has no business calling aborts loudly with the slot's number. As a
+   real VM, it refuses an option of the java command ("Unrecognized option: -cp lib").
    TOVIR_STUB_FAIL names the one step that goes wrong:
      create, create-exception, find-class-exception, class-missing,
      method-exception, method-missing, array, arguments-exception, main-exception;
@@ -90,17 +91,33 @@ static void vmAbort(void) {
     _Exit(1); /* as HotSpot ends after its abort hook: no exit handlers */
 }
 
-static void readHooks(const JavaVMInitArgs* args) {
+/* The hooks among the first count options. */
+static void readHooks(const JavaVMInitArgs* args, jint count) {
     printHook = NULL;
     exitHook = NULL;
     abortHook = NULL;
-    for (jint i = 0; i < args->nOptions; ++i) {
+    for (jint i = 0; i < count; ++i) {
         const char* name = args->options[i].optionString;
         void* hook = args->options[i].extraInfo;
         if (strcmp(name, "vfprintf") == 0) printHook = (PrintHook)hook;
         if (strcmp(name, "exit") == 0) exitHook = (ExitHook)hook;
         if (strcmp(name, "abort") == 0) abortHook = (AbortHook)hook;
     }
+}
+
+/* The first option of the java command, which a VM does not know ("-cp lib", "-jar=a.jar",
+   "-splash:logo.png"); -1 for none. */
+static jint javaCommandOption(const JavaVMInitArgs* args) {
+    static const char* const names[] = {"-cp", "-classpath", "--class-path", "-jar", "-splash"};
+    for (jint i = 0; i < args->nOptions; ++i) {
+        const char* option = args->options[i].optionString;
+        for (size_t k = 0; k < sizeof names / sizeof names[0]; ++k) {
+            const size_t length = strlen(names[k]);
+            /* strchr finds the terminating null too: the name alone counts. */
+            if (strncmp(option, names[k], length) == 0 && strchr(" \t=:", option[length])) return i;
+        }
+    }
+    return -1;
 }
 
 /* A reason printed in pieces, with a format, over two lines, as HotSpot prints one. */
@@ -300,7 +317,14 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* vmArgs)
     pending = 0;
     destroyed = 0;
     fillTables();
-    readHooks(args);
+    /* As a VM reads its options in order, it refuses an option before it has read the
+       hooks after it: its complaint then goes to the stream alone. */
+    const jint refused = javaCommandOption(args);
+    readHooks(args, refused < 0 ? args->nOptions : refused);
+    if (refused >= 0) {
+        vmPrint(stderr, "Unrecognized option: %s\n", args->options[refused].optionString);
+        return JNI_ERR;
+    }
     if (failing("create")) return JNI_ERR;
     if (failing("create-reason")) {
         vmPrint(stderr, "Stub option %s is not valid\n", "-Xstub");

@@ -176,7 +176,22 @@ TEST(PassesOutcome, EachEntrySaysWhatItDidAndWhichReferencesGaveNothing) {
         EXPECT_EQ(got.name, expected[i].name) << i;
         EXPECT_EQ(got.value, expected[i].value) << i;
         EXPECT_EQ(got.emptyReferences, expected[i].emptyReferences) << i;
+        EXPECT_TRUE(got.applied) << i;
     }
+}
+
+TEST(PassesOutcome, AFailedLoadLeavesTheFailingEntryAndLaterPassesUnapplied) {
+    Properties properties;
+    properties.setFullPathAndNameOfExe(nativePath(L"/App/bin/run.exe"));
+    PropertiesFile::EntryList entries =
+        readEntriesOf("-Dx=1\ntovir.main.class=a.B\ntovir.working.dir=${NO_SUCH}\ntovir.error.show.detail=${NO_SUCH}\n");
+    PropertiesFile file(properties);
+    EXPECT_ANY_THROW(file.applyPassesBeforeSelection(entries));
+    // The key without variables came first; the option's pass and the last line's turn
+    // came after the failure.
+    std::vector<bool> applied;
+    for (const PropertiesFile::Outcome& outcome : file.outcomes()) applied.push_back(outcome.applied);
+    EXPECT_EQ(applied, (std::vector<bool>{false, true, false, false}));
 }
 
 }  // namespace

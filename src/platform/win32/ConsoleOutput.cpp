@@ -41,4 +41,27 @@ bool writeText(std::FILE* stream, const std::string& utf8) {
     return writeConsole(handle, fromUtf8(utf8));
 }
 
+StandardOutputToError::StandardOutputToError() {
+    std::fflush(stdout);
+    m_savedHandle = GetStdHandle(STD_OUTPUT_HANDLE);
+    m_saved = _dup(_fileno(stdout));
+    if (m_saved < 0) return;
+    if (_dup2(_fileno(stderr), _fileno(stdout)) != 0) {
+        _close(m_saved);
+        m_saved = -1;
+        return;
+    }
+    // A VM's own C run-time (ucrtbase, msvcr100) takes its standard streams from here.
+    SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
+}
+
+void StandardOutputToError::restore() {
+    if (m_saved < 0) return;
+    std::fflush(stdout);
+    _dup2(m_saved, _fileno(stdout));
+    _close(m_saved);
+    m_saved = -1;
+    SetStdHandle(STD_OUTPUT_HANDLE, static_cast<HANDLE>(m_savedHandle));
+}
+
 }  // namespace platform

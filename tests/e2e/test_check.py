@@ -1,0 +1,368 @@
+"""tovir-check against the launcher it explains: for the same .lap, folder, environment
+and arguments, the report's warnings, status, chosen JVM and options agree with what the
+real launcher does and records. On Linux the launch runs the real OpenJDK 17 found among
+the machine's JVMs; under Wine the stub JVM in a Java 17 home that JAVA_HOME names."""
+import json
+import os
+import re
+import shutil
+import zipfile
+from pathlib import Path
+
+import pytest
+
+from tovir_harness import IS_WINDOWS, SYSTEM_DLLS, TARGET, native_path, pe_headers, run_check
+
+MAIN = "tovir.test.Report"
+SEP = "\\" if IS_WINDOWS else "/"
+LIST = ";" if IS_WINDOWS else ":"
+# Only a Java 17 is acceptable: on Linux the machine's newer JVMs are left out with a reason.
+JAVA_17 = ["tovir.min.java.version=17", "tovir.max.java.version=17.99"]
+USAGE = "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]"
+HOOKS = ["vfprintf", "exit", "abort"]
+
+
+@pytest.fixture
+def java(tmp_path):
+    """The environment under which the launch chooses a Java 17, and a class-path folder
+    that holds the main class."""
+    if not IS_WINDOWS:
+        if "TOVIR_JAVA_CLASSES" not in os.environ:
+            pytest.skip("the Java test programs were not built")
+        return {}, os.environ["TOVIR_JAVA_CLASSES"]
+    if "TOVIR_STUBJVM" not in os.environ:
+        pytest.skip("the stub JVM was not built")
+    home = tmp_path / "jdk-17"
+    shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], home)
+    (home / "release").write_text('JAVA_VERSION="17.0.9"\n')
+    (home / "bin" / "javac.exe").write_bytes(b"")
+    classes = tmp_path / "classes"
+    (classes / "tovir" / "test").mkdir(parents=True)
+    (classes / "tovir" / "test" / "Report.class").write_bytes(b"")  # the stub loads no class file
+    return {"JAVA_HOME": native_path(home)}, native_path(classes)
+
+
+class Subject:
+    """One application: its .lap, written with a main class, a Java 17, a class path and
+    the detail on, then the lines of a test; the launcher and tovir-check run with the same
+    folder, environment and arguments."""
+
+    def __init__(self, app, java, cwd):
+        self.app, (self.java_env, self.classes), self.cwd = app, java, cwd
+        self.env = {}
+
+    def write(self, lines=(), env=None, main=MAIN, versions=JAVA_17, encoding="latin-1"):
+        head = [f"tovir.main.class={main}", *versions, f"-Djava.class.path={self.classes}",
+                "tovir.error.show.detail=true"]
+        self.app.write_lap("\n".join(head + list(lines)) + "\n", encoding=encoding)
+        self.env = {**self.java_env, **(env or {})}
+        return self
+
+    def launch(self, args=()):
+        return self.app.run(list(args), env=self.env, cwd=self.cwd)
+
+    def check(self, *options, args=()):
+        return run_check([*options, self.app.exe_path, *args], env=self.env, cwd=self.cwd)
+
+
+@pytest.fixture
+def subject(app, java, tmp_path):
+    return Subject(app, java, tmp_path)
+
+
+def jar(path, *entries):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with zipfile.ZipFile(path, "w") as zipped:
+        for entry in entries:
+            zipped.writestr(entry, b"")
+
+
+def warnings_of(report):
+    return [(entry["text"], warning["kind"], warning["message"], warning["instead"])
+            for entry in report["entries"] for warning in entry["warnings"]]
+
+
+# --- Mistakes in a .lap: each warned about, and the launch's own status ----------------
+
+MISTAKES = {
+    # mistake: (line, warning kind, words of its message, lines instead, status of the launch)
+    "misspelt key": ("tovir.mian.class=tovir.test.Report", "unknown-key", "did you mean tovir.main.class?",
+                     ["tovir.main.class=tovir.test.Report"], 0),
+    "-cp line": ("-cp lib/app.jar", "refused-option", "the VM refuses -cp", ["-Djava.class.path=lib/app.jar"], 1),
+    "unknown variable": ("-Dapp.user=${APP_USER}", "unresolved-variable", "${APP_USER} is empty", [], 0),
+    "unset environment variable": ("-Dapp.user=${env.TOVIR_CHECK_UNSET}", "unresolved-variable",
+                                   "the environment variable TOVIR_CHECK_UNSET is not set", [], 0),
+    "missing jars folder": ("tovir.classpath.jars.dir=plugins", "unusable-value", "plugins does not exist", [], 0),
+}
+CASES = {name: [name] for name in MISTAKES}
+CASES["all of them"] = list(MISTAKES)
+
+
+@pytest.mark.parametrize("mistakes", CASES.values(), ids=CASES.keys())
+def test_each_mistake_is_warned_about_and_the_status_is_the_launchs(subject, mistakes):
+    subject.write([MISTAKES[name][0] for name in mistakes])
+    launched, checked = subject.launch(), subject.check("--json")
+    status = max(MISTAKES[name][4] for name in mistakes)
+    assert (launched.status, checked.status) == (status, status), (launched.stderr, checked.stderr)
+    report = checked.json()
+    found = warnings_of(report)
+    assert [(text, kind) for text, kind, _, _ in found] == [MISTAKES[name][:2] for name in mistakes]
+    for (_, _, message, instead), name in zip(found, mistakes):
+        assert MISTAKES[name][2] in message
+        assert instead == MISTAKES[name][3]
+    assert report["outcome"]["status"] == status
+    assert report["outcome"]["warnings"] == len(mistakes)
+    # A failing launch: the report has the launcher's exact text.
+    assert report["outcome"]["failure"] == launched.dialog_text
+
+
+def test_the_text_report_gives_the_same_warnings_and_outcome(subject):
+    subject.write([MISTAKES[name][0] for name in MISTAKES])
+    as_text, as_json = subject.check(), subject.check("--json")
+    assert as_text.status == as_json.status == 1
+    lines = as_text.text.splitlines()
+    assert [line.strip() for line in lines if line.strip().startswith("warning: ")] == \
+        [f"warning: {message}" for _, _, message, _ in warnings_of(as_json.json())]
+    assert lines[-3:] == ["Outcome", "  the launcher would fail and show:",
+                          "    Error in Java launcher. Cannot create Java VM."]
+
+
+def test_a_failed_selection_shows_why_each_jvm_was_left_out_and_leaves_later_entries_unapplied(subject):
+    subject.write(["-Dfound=${FOUND_JAVA_HOME}"], versions=["tovir.min.java.version=99"])
+    launched, checked = subject.launch(), subject.check("--json")
+    assert (launched.status, checked.status) == (1, 1)
+    report = checked.json()
+    assert report["outcome"]["failure"] == launched.dialog_text == \
+        "Error in Java launcher. No acceptable JVMs were found."
+    candidates = report["jvms"]["candidates"]
+    assert all(not candidate["acceptable"] and candidate["verdict"] for candidate in candidates)
+    assert any(candidate["version"].startswith("17.") and candidate["verdict"] == "below the minimum version 99"
+               for candidate in candidates)
+    assert (report["jvms"]["chosen"], report["plan"], report["mainClass"]) == (None, None, None)
+    # The line that needs the chosen JVM's home never came to its pass.
+    late = report["entries"][-1]
+    assert (late["pass"], late["effect"], late["warnings"]) == (0, {"kind": "none"}, [])
+    assert report["outcome"]["warnings"] == 0
+    assert "  line 5: -Dfound=${FOUND_JAVA_HOME}\n    not applied: the launch fails first\n" in subject.check().text
+
+
+# --- The report and the launcher's debug records ---------------------------------------
+
+def record_fields(line, name):
+    """The values of one indexed field of a debug record, in index order."""
+    pattern = rf",{name}\[\d+\]=(.*?)(?=,m_javaSystemProperties\[\d+\]=|,m_commandLineArguments\[\d+\]=|$)"
+    return re.findall(pattern, line)
+
+
+def test_json_report_names_the_chosen_jvm_and_the_options_of_the_debug_records(subject, app, tmp_path):
+    jar(app.root / "lib" / "b.jar", "b/B.class")
+    jar(app.root / "lib" / "a.jar", "a/A.class")
+    debug = tmp_path / "debug.txt"
+    transcript = tmp_path / "transcript.txt"
+    subject.write(["-Dfirst=1", "tovir.classpath.jars.dir=lib", "-Dhome=${SELF_HOME}",
+                   "tovir.memory.max.total.percent=25", "tovir.library.path.dir=native",
+                   "tovir.jvm.options.env=TOVIR_CHECK_OPTIONS", "-Dlast=${CALLER_DIR}",
+                   f"tovir.debug.file={native_path(debug)}"],
+                  env={"TOVIR_CHECK_OPTIONS": "-Denv.one=1 -Denv.two=2",
+                       "TOVIR_STUB_TRANSCRIPT": native_path(transcript)})
+    args = ["one", "two words"]
+    checked = subject.check("--json", args=args)
+    assert not debug.exists()  # a check leaves no records
+    launched = subject.launch(args)
+    assert (launched.status, checked.status) == (0, 0), (launched.stderr, checked.stderr)
+    report = checked.json()
+
+    chosen_record, properties_record = debug.read_text("latin-1").splitlines()
+    jvm = re.match(r"The chosen JVM: m_jvmPath=(.*?),m_javaBundle=", chosen_record).group(1)
+    chosen = report["jvms"]["candidates"][report["jvms"]["chosen"]["index"]]
+    assert chosen["library"] == report["plan"]["library"] == jvm
+    assert chosen["acceptable"] and chosen["version"].startswith("17.")
+
+    # The record holds the configured options, in their order. After it the launch
+    # extends the class-path option with the jars, then adds the heap size, the library
+    # path, the command, the options of the environment and its hooks.
+    recorded = record_fields(properties_record, "m_javaSystemProperties")
+    assert recorded == [f"-Djava.class.path={subject.classes}", "-Dfirst=1", f"-Dhome={native_path(app.root)}",
+                        f"-Dlast={native_path(tmp_path)}"]
+    options = report["plan"]["options"]
+    assert options[0] == recorded[0] + f"{LIST}lib{SEP}a.jar{LIST}lib{SEP}b.jar"
+    assert options[1:len(recorded)] == recorded[1:]
+    assert re.fullmatch(r"-Xmx\d+k", options[len(recorded)])
+    assert options[len(recorded) + 1:] == ["-Djava.library.path=native", f"-Dsun.java.command={MAIN} one two words",
+                                           "-Denv.one=1", "-Denv.two=2", *HOOKS]
+    assert record_fields(properties_record, "m_commandLineArguments") == report["plan"]["arguments"] == args
+    assert report["plan"]["mainClass"] == MAIN
+
+    # These are the options that reached the VM, in this order.
+    if IS_WINDOWS:
+        received = [bytes.fromhex(line.split(" ", 1)[1]).decode() for line in transcript.read_text().splitlines()
+                    if line.startswith("option ")]
+        assert received == options
+    else:
+        # The VM lists neither the class path nor the command among its input arguments.
+        assert json.loads(launched.stdout)["inputArguments"] == \
+            [option for option in options if not option.startswith(("-Djava.class.path=", "-Dsun.java.command="))]
+
+
+# --- The main class in the class path ---------------------------------------------------
+
+JARS = {
+    # case: (the jars of lib and their entries, the jar that holds com.example.Main)
+    "in the second jar": ({"app.jar": ["com/example/Other.class"], "more.jar": ["com/example/Main.class"]},
+                          "more.jar"),
+    "missing from the jars": ({"app.jar": ["com/example/Other.class", "com/example/Main.java"],
+                               "more.jar": ["Main.class"]}, None),
+}
+
+
+@pytest.mark.parametrize("jars, holder", JARS.values(), ids=JARS.keys())
+def test_the_main_class_is_looked_up_in_the_folders_and_jars_of_the_class_path(subject, app, jars, holder):
+    for name, entries in jars.items():
+        jar(app.root / "lib" / name, *entries)
+    subject.write(["tovir.classpath.jars.dir=lib"], main="com.example.Main")
+    lookup = subject.check("--json").json()["mainClass"]
+    # In class-path order, up to the element that holds it.
+    searched = [(subject.classes, "folder")] + [(f"lib{SEP}{name}", "jar") for name in sorted(jars)]
+    if holder:
+        searched = searched[:searched.index((f"lib{SEP}{holder}", "jar")) + 1]
+    assert [(element["element"], element["kind"]) for element in lookup["searched"]] == searched
+    assert [element["holdsClass"] for element in lookup["searched"]] == [False] * (len(searched) - 1) + [bool(holder)]
+    assert (lookup["name"], lookup["found"], lookup["foundIn"]) == \
+        ("com.example.Main", bool(holder), holder and f"lib{SEP}{holder}")
+    text = subject.check().text
+    if holder:
+        assert f"\nMain class\n  com.example.Main is in lib{SEP}{holder}\n" in text
+    else:
+        assert (f"\nMain class\n  com.example.Main is not in the class path; searched:\n    {subject.classes} (folder)\n"
+                f"    lib{SEP}app.jar (jar)\n    lib{SEP}more.jar (jar)\n") in text
+
+
+# --- --deep: the VM itself, created and destroyed ---------------------------------------
+
+def test_deep_check_creates_the_vm_and_finds_main_without_calling_it(subject, tmp_path):
+    transcript = tmp_path / "transcript.txt"
+    subject.write(env={"TOVIR_STUB_TRANSCRIPT": native_path(transcript)})
+    assert subject.check("--json").json()["deep"] is None
+    checked = subject.check("--json", "--deep", args=["one"])
+    assert checked.status == 0, checked.stderr
+    report = checked.json()
+    assert report["deep"] == {"vmCreated": True, "mainClassFound": True, "mainMethodFound": True, "vmMessages": ""}
+    assert report["outcome"]["failure"] is None
+    if IS_WINDOWS:
+        calls = [line.split(" ")[0] for line in transcript.read_text().splitlines()]
+        assert "CallStaticVoidMethod" not in calls
+        assert calls[-2:] == ["DestroyJavaVM", "unload"]
+    else:
+        # What the VM prints goes to standard error, Report's output too, were its main called.
+        assert checked.stderr == ""
+
+
+# VMs that refuse to start, each with its complaint: on Linux the real VM, told what only
+# it can judge; the stub is told to fail so.
+VM_REFUSALS = {
+    # case: (.lap lines, environment, the complaint, whether the launcher shows it too)
+    "an option it does not know": (["-XX:+TovirNoSuchOption"], {}, "Unrecognized VM option 'TovirNoSuchOption'",
+                                   False) if not IS_WINDOWS else
+    (["-Xstub"], {"TOVIR_STUB_FAIL": "create-reason"}, "Stub option -Xstub is not valid", True),
+    # The VM ends the process as it is created.
+    "a heap too small": (["-Xmx512"], {}, "Error occurred during initialization of VM Too small maximum heap",
+                         True) if not IS_WINDOWS else
+    ([], {"TOVIR_STUB_FAIL": "create-exit"}, "Error occurred during initialization of VM Stub heap of 512k is too small",
+     True),
+}
+
+
+@pytest.mark.parametrize("lines, env, complaint, launcher_shows_it", VM_REFUSALS.values(), ids=VM_REFUSALS.keys())
+def test_deep_check_shows_the_complaint_of_a_vm_that_refuses_to_start(subject, lines, env, complaint,
+                                                                      launcher_shows_it):
+    subject.write(lines, env=env)
+    # The plan alone cannot tell: only the VM knows.
+    assert subject.check("--json").status == 0
+    launched, checked = subject.launch(), subject.check("--json", "--deep")
+    assert (launched.status, checked.status) == (1, 1)
+    failure = f"Error in Java launcher. Cannot create Java VM. {complaint}"
+    # Options that the VM refuses before it reads the launcher's hooks, which come last,
+    # leave the launcher without the complaint; --deep puts them first.
+    assert launched.dialog_text == (failure if launcher_shows_it else "Error in Java launcher. Cannot create Java VM.")
+    report = checked.json()
+    assert report["outcome"]["failure"] == failure
+    assert report["deep"] == {"vmCreated": False, "mainClassFound": False, "mainMethodFound": False,
+                              "vmMessages": f"Cannot create Java VM. {complaint}"}
+    text = subject.check("--deep").text
+    assert f"\nDeep check\n  VM created: no\n" in text
+    assert f"  VM messages:\n    Cannot create Java VM. {complaint}\n" in text
+
+
+def test_deep_check_fails_as_the_launcher_does_on_a_missing_main_class(subject):
+    # The stub finds every class unless told otherwise.
+    subject.write(main="com.example.Missing", env={"TOVIR_STUB_FAIL": "class-missing"})
+    launched, checked = subject.launch(), subject.check("--json", "--deep")
+    assert (launched.status, checked.status) == (1, 1)
+    report = checked.json()
+    assert report["outcome"]["failure"] == launched.dialog_text
+    assert "com/example/Missing" in launched.dialog_text
+    assert (report["deep"]["vmCreated"], report["deep"]["mainClassFound"]) == (True, False)
+
+
+# --- The command line ---------------------------------------------------------------------
+
+USAGE_ERRORS = {
+    "no arguments": ([], "the launcher or .lap path is missing"),
+    "options alone": (["--json", "--deep"], "the launcher or .lap path is missing"),
+    "unknown option": (["--verbose", "myapp"], "unknown option --verbose"),
+    "empty path": (["--", ""], "the launcher or .lap path is empty"),
+}
+
+
+@pytest.mark.parametrize("args, problem", USAGE_ERRORS.values(), ids=USAGE_ERRORS.keys())
+def test_usage_errors_give_status_2_the_problem_and_the_usage(args, problem):
+    checked = run_check(args)
+    assert checked.status == 2
+    assert checked.output == b""
+    assert checked.stderr.replace("\r\n", "\n") == f"tovir-check: {problem}\n{USAGE}\n"
+
+
+def test_a_lap_path_stands_for_its_launcher_and_later_words_are_arguments(subject, app):
+    subject.write()
+    report = run_check(["--json", native_path(app.lap), "--json", "--deep"], env=subject.env,
+                       cwd=subject.cwd).json()
+    assert (report["launcher"], report["configuration"]["path"]) == (app.exe_path, native_path(app.lap))
+    assert report["plan"]["arguments"] == ["--json", "--deep"]
+    assert report["deep"] is None
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executable")
+def test_windows_tool_is_a_console_program_importing_only_system_dlls():
+    headers = pe_headers(os.environ["TOVIR_CHECK"])
+    assert re.search(r"^Magic\s+(\w+)", headers, re.M).group(1) == {"win32": "010b", "win64": "020b"}[TARGET]
+    assert re.search(r"^Subsystem\s+00000003", headers, re.M)  # the console subsystem
+    imported = set(re.findall(r"DLL Name: (\S+)", headers))
+    assert imported <= SYSTEM_DLLS, imported - SYSTEM_DLLS
+
+
+# --- Text outside ASCII -----------------------------------------------------------------------
+
+GREETING = "Gr\u00fc\u00dfe \u0436\u20ac\U0001F600"
+
+
+@pytest.mark.parametrize("options", [(), ("--json",)], ids=["text", "json"])
+def test_a_redirected_report_is_utf8(make_app, java, tmp_path, options):
+    app = make_app(root=tmp_path / "app \u00e9\u0436")
+    subject = Subject(app, java, tmp_path)
+    # With a byte-order mark the .lap is UTF-8 on every system.
+    subject.write([f"-Dgreeting={GREETING}", f"tovir.mian.class={GREETING}"], encoding="utf-8-sig")
+    report = tmp_path / "report.txt"
+    with open(report, "wb") as redirected:
+        checked = run_check([*options, app.exe_path], env=subject.env, cwd=tmp_path, stdout=redirected)
+    assert checked.status == 0, checked.stderr
+    text = report.read_bytes().decode("utf-8")
+    if options:
+        parsed = json.loads(text)
+        assert parsed["launcher"] == app.exe_path
+        assert parsed["configuration"]["encoding"] == "UTF-8"
+        assert f"-Dgreeting={GREETING}" in parsed["plan"]["options"]
+        assert parsed["entries"][-1]["warnings"][0]["instead"] == [f"tovir.main.class={GREETING}"]
+    else:
+        assert f"tovir-check: {app.exe_path}" in text
+        assert f"    -Dgreeting={GREETING}" in text.splitlines()
+        assert f"      instead: tovir.main.class={GREETING}" in text.splitlines()
