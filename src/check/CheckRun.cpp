@@ -51,6 +51,7 @@ std::optional<JvmChoice> choiceOf(const SelectionTrace& trace, const JVMCandidat
         const std::wstring& source = considered.candidate.getFoundAt();
         if (source == L"tovir.jvm.path" || source == L"tovir.java.home.path")
             return JvmChoice{i, L"named by " + source + L", which comes before any search"};
+        if (acceptable == 1) return JvmChoice{i, L"the only acceptable JVM"};
         return JvmChoice{i, L"the highest rank of the " + std::to_wstring(acceptable) +
                                 L" acceptable JVMs: version first, then the bundle and VM type preferences (" +
                                 chosen->getComparableVersion() + L")"};
