@@ -1,5 +1,5 @@
 // The launcher's own work before JNI_CreateJavaVM, at growing sizes: reading and applying
-// a .lap, choosing among the JVM folders of the registry view, and turning a jars folder
+// a .lap, choosing among the JVM folders under /usr/lib/jvm, and turning a jars folder
 // into the class-path option with the narrow option array; and resolving a line of many
 // variable references.
 #include <benchmark/benchmark.h>
@@ -71,7 +71,7 @@ void LapLines(benchmark::State& state) {
 }
 BENCHMARK(LapLines)->Arg(250)->Arg(500)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
-// n JVM folders in the registry view, each with a release file and the stub library.
+// n JVM folders in the Linux JVM folder view, each with a release file and the stub library.
 void RegistryEntries(benchmark::State& state) {
     const fs::path root = scratch("jvms" + std::to_string(state.range(0)));
     for (long i = 0; i < state.range(0); ++i) {
