@@ -68,6 +68,11 @@ std::vector<std::wstring> vmClassPath(const std::vector<std::wstring>& options) 
     return splitClassPath(value);
 }
 
+void recordFailure(CheckReport& report, const ReportedFailure& failure) {
+    report.failure = failure.text;
+    report.failureDetail = failure.detail;
+}
+
 bool refusesToStart(const std::vector<std::wstring>& options) {
     for (const std::wstring& option : options)
         if (findRefusedOption(option)) return true;
@@ -81,8 +86,7 @@ platform::StandardOutputToError* g_vmOutputAside = nullptr;
 
 [[noreturn]] void deepCheckFailed(const ReportedFailure& failure) {
     g_vmOutputAside->restore();
-    g_deepReport->failure = failure.text;
-    g_deepReport->failureDetail = failure.detail;
+    recordFailure(*g_deepReport, failure);
     g_deepReport->deep->vmMessages = failure.detail;
     printReport(*g_deepReport, g_deepJson);
     platform::exitProcess(launchFailsStatus);
@@ -112,8 +116,7 @@ CheckReport runCheck(const CheckCommand& command) {
         setStartupFacts(properties, exe, command.arguments);
         loadConfiguration(properties, &record);
     } catch (const ReportedFailure& failure) {
-        report.failure = failure.text;
-        report.failureDetail = failure.detail;
+        recordFailure(report, failure);
     }
     report.configuration = {record.fileName, record.read, record.read ? encodingName(record.encoding) : std::wstring()};
     report.entries = entryReports(record, properties);
@@ -134,14 +137,14 @@ CheckReport runCheck(const CheckCommand& command) {
             LaunchPlan plan;
             plan.library = library;
             plan.options = finishOptions(copy);
-            for (const JavaVMOption& hook : VmCreationWatch::hookOptions()) plan.options.push_back(platform::fromUtf8(hook.optionString));
+            for (const JavaVMOption& hook : VmCreationWatch::hookOptions())
+                plan.options.push_back(platform::fromUtf8(hook.optionString));
             plan.mainClass = copy.getMainClass();
             plan.arguments = copy.getMainArguments();
             report.plan = plan;
         });
     } catch (const ReportedFailure& failure) {
-        report.failure = failure.text;
-        report.failureDetail = failure.detail;
+        recordFailure(report, failure);
         return report;
     }
     // The class is looked for as the VM will: from the folder it runs in.
@@ -153,9 +156,7 @@ CheckReport runCheck(const CheckCommand& command) {
     // it before it reads the hooks, which come last, so the launcher shows nothing of its
     // complaint. --deep asks the VM itself instead.
     if (!command.deep && refusesToStart(report.plan->options)) {
-        const ReportedFailure failure = reportedFailure(cannotCreateJavaVm(L""));
-        report.failure = failure.text;
-        report.failureDetail = failure.detail;
+        recordFailure(report, reportedFailure(cannotCreateJavaVm(L"")));
         return report;
     }
 
@@ -176,8 +177,7 @@ CheckReport runCheck(const CheckCommand& command) {
             delete launcher;
             delete &deep;
         } catch (const ReportedFailure& failure) {
-            report.failure = failure.text;
-            report.failureDetail = failure.detail;
+            recordFailure(report, failure);
             report.deep->vmCreated = launcher->getJavaVM() != nullptr;
             report.deep->vmMessages = failure.detail;
         }

@@ -21,7 +21,8 @@ using FailureReporter = void (*)(const ReportedFailure& failure);
 class VmCreationWatch {
 public:
     // The options "vfprintf", "exit" and "abort" with the hooks as extra information.
-    // They belong after every other option: the user's options keep their places.
+    // A launch puts them after every other option, so the user's options keep their
+    // places; a check puts them first (see JVMLauncher).
     static std::vector<JavaVMOption> hookOptions();
 
     // reportAndExit must not be null.
