@@ -6,7 +6,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import SANITIZED, App, sanitizer_environment
+from tovir_harness import SANITIZED, TARGET, App, sanitizer_environment
 
 # Where the sanitized build's processes write their reports, one file a process.
 _reports = Path(tempfile.mkdtemp(prefix="tovir-sanitizer-")) if SANITIZED else None
@@ -14,8 +14,28 @@ _reported = set()
 
 
 def pytest_configure(config):
+    config.addinivalue_line("markers", "win32(reason): a case whose behaviour the 32-bit Windows build changes; "
+                                       "the reason says how")
     if SANITIZED:
         os.environ.update(sanitizer_environment(_reports / "report"))
+
+
+# Under emulation every 32-bit program start costs seconds, so the win32 suite runs the
+# cases that the 32-bit build changes; the others run on win64 and Linux. TOVIR_WIN32_ALL=1
+# (scripts/test --all-win32) runs every case.
+WIN32_ALL = os.environ.get("TOVIR_WIN32_ALL") == "1"
+
+
+def pytest_collection_modifyitems(config, items):
+    for item in items:
+        marker = item.get_closest_marker("win32")
+        if marker and not (marker.args and str(marker.args[0]).strip()):
+            raise pytest.UsageError(f"{item.nodeid}: the win32 mark needs its reason")
+    if TARGET != "win32" or WIN32_ALL:
+        return
+    kept = [item for item in items if item.get_closest_marker("win32")]
+    config.hook.pytest_deselected(items=[item for item in items if not item.get_closest_marker("win32")])
+    items[:] = kept
 
 
 def pytest_unconfigure(config):

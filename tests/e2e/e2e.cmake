@@ -22,6 +22,6 @@ if(TARGET stubjvm)
   list(APPEND TOVIR_E2E_ENV TOVIR_STUBJVM=$<TARGET_FILE:stubjvm>)
 endif()
 add_test(NAME e2e
-  COMMAND ${TOVIR_PYTHON} -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_LIST_DIR}
+  COMMAND ${TOVIR_PYTHON} -m pytest -q -p no:cacheprovider --durations=10 ${CMAKE_CURRENT_LIST_DIR}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${TOVIR_E2E_ENV}")

@@ -138,6 +138,7 @@ def test_the_text_report_gives_the_same_warnings_and_outcome(subject):
         (" Unrecognized option: -cp lib/app.jar" if IS_WINDOWS else "")
 
 
+@pytest.mark.win32("tovir-check.exe reads the JVMs of the 32-bit registry view")
 def test_a_failed_selection_shows_why_each_jvm_was_left_out_and_leaves_later_entries_unapplied(subject):
     subject.write(["-Dfound=${FOUND_JAVA_HOME}"], versions=["tovir.min.java.version=99"])
     launched, checked = subject.launch(), subject.check("--json")
@@ -165,6 +166,7 @@ def record_fields(line, name):
     return re.findall(pattern, line)
 
 
+@pytest.mark.win32("the check and the launch agree on the JVM and heap that the 32-bit view and address space give")
 def test_json_report_names_the_chosen_jvm_and_the_options_of_the_debug_records(subject, app, tmp_path):
     jar(app.root / "lib" / "b.jar", "b/B.class")
     jar(app.root / "lib" / "a.jar", "a/A.class")
@@ -397,6 +399,7 @@ def test_a_path_that_names_no_application_is_a_usage_error(subject, app, tmp_pat
         app.exe_path
 
 
+@pytest.mark.win32("tovir-check.exe's own PE32 image")
 @pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executable")
 def test_windows_tool_is_a_console_program_importing_only_system_dlls():
     headers = pe_headers(os.environ["TOVIR_CHECK"])

@@ -1,5 +1,4 @@
 """The failure dialog as a person sees it: a real window under Xvfb, dismissed with Return."""
-import os
 import shutil
 import subprocess
 import time
@@ -12,23 +11,21 @@ pytestmark = pytest.mark.skipif(not IS_WINDOWS or not shutil.which("Xvfb"),
                                 reason="the dialog is a window only on Windows builds")
 
 
-@pytest.fixture
-def display():
-    for number in range(90, 110):
-        if not os.path.exists(f"/tmp/.X{number}-lock"):
-            break
-    server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "800x600x24"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    yield f":{number}"
-    server.terminate()
-    server.wait()
-
-
 def screen_pixels(display_name, path):
     subprocess.run(["import", "-display", display_name, "-window", "root", str(path)], check=True)
     raw = subprocess.run(["convert", str(path), "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+
+
+def painted_dialog(display_name, path, deadline):
+    """(light, orange) pixel counts once the dialog's body and icon are on the screen; a
+    mapped window is painted a moment later. The last counts when the deadline passes."""
+    while True:
+        pixels = screen_pixels(display_name, path)
+        light = sum(1 for r, g, b in pixels if r > 200 and g > 200 and b > 200)
+        orange = sum(1 for r, g, b in pixels if r > 200 and 80 < g < 190 and b < 90)
+        if (light > 5000 and orange > 50) or time.monotonic() > deadline:
+            return light, orange
 
 
 def test_dialog_shows_text_and_icon_and_ends_with_status_1_when_dismissed(app, display, tmp_path):
@@ -42,10 +39,7 @@ def test_dialog_shows_text_and_icon_and_ends_with_status_1_when_dismissed(app, d
         title = subprocess.run(["xdotool", "getwindowname", window], env=env, capture_output=True,
                                text=True).stdout.strip()
         assert title == app.exe_path  # the caption is the executable's full path
-        time.sleep(0.5)
-        pixels = screen_pixels(display, tmp_path / "dialog.png")
-        light = sum(1 for r, g, b in pixels if r > 200 and g > 200 and b > 200)
-        orange = sum(1 for r, g, b in pixels if r > 200 and 80 < g < 190 and b < 90)
+        light, orange = painted_dialog(display, tmp_path / "dialog.png", time.monotonic() + 30)
         assert light > 5000, "no dialog body on the screen"
         assert orange > 50, "no exclamation icon on the screen"
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], env=env, check=True)

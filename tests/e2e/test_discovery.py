@@ -274,7 +274,10 @@ def test_a_home_without_a_release_file_is_known_by_its_layout(java_home, launch)
 
 # --- Windows: the vendors' registry keys --------------------------------------------------
 
-windows_only = pytest.mark.skipif(not IS_WINDOWS, reason="the Windows registry")
+def windows_only(case):
+    """A registry case: it reads the view of the launcher's own width, WOW6432Node for win32."""
+    case = pytest.mark.win32("the registry view of the 32-bit launcher (WOW6432Node)")(case)
+    return pytest.mark.skipif(not IS_WINDOWS, reason="the Windows registry")(case)
 
 LAYOUTS = [
     # hive, key below SOFTWARE, value, whether the home is written with a final separator

@@ -7,7 +7,8 @@ import pytest
 
 from tovir_harness import IS_WINDOWS, SYSTEM_DLLS, TARGET, pe_headers
 
-pytestmark = pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executables")
+pytestmark = [pytest.mark.skipif(not IS_WINDOWS, reason="checks the Windows executables"),
+              pytest.mark.win32("the PE32 image: its format, subsystem and imports")]
 
 
 @pytest.fixture(scope="module")

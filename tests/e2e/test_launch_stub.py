@@ -3,6 +3,7 @@ shows what the launcher handed over and in which order, and each injected failur
 its own dialog. Under Wine the stub sits in a fake runtime whose jvm.dll imports a DLL
 found only in the runtime's bin folder."""
 import os
+import re
 from pathlib import Path
 
 import pytest
@@ -61,6 +62,7 @@ def narrow(text):
                     else b"?" * (len(c.encode("utf-16-le")) // 2) for c in text)
 
 
+@pytest.mark.win32("every JNI call crosses the 32-bit calling convention, and the registers of each argument")
 def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path):
     jars = tmp_path / "lib"
     jars.mkdir()
@@ -115,6 +117,7 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
     ]
 
 
+@pytest.mark.win32("option text is narrowed in the 32-bit process's ANSI code page")
 def test_option_text_is_narrowed_in_the_system_encoding(launch):
     result, events = launch(["-Dtext=${env.TOVIR_TEST_TEXT}"], env={"TOVIR_TEST_TEXT": "\u00e9\u20ac\u0436"})
     assert result.status == 0, result.stderr
@@ -138,6 +141,7 @@ def test_option_text_is_narrowed_in_the_system_encoding(launch):
     # Handed to the thread's uncaught-exception handler as it detaches instead.
     ("main-exception", f"Error occured while calling main method in Java class {MAIN}", False),
 ])
+@pytest.mark.win32("each JNI failure returns through the 32-bit calling convention")
 def test_each_injected_failure_gives_its_dialog(launch, fail, message, described):
     result, events = launch(args=["x"], fail=fail)
     assert result.status == 1
@@ -160,6 +164,7 @@ def other_arch_stub():
     return Path(os.environ["TOVIR_STUBJVM"]).parents[3] / "other-arch" / "bin" / "server" / "jvm.dll"
 
 
+@pytest.mark.win32("the width the launcher names is its own: 32 here")
 @pytest.mark.skipif(not IS_WINDOWS, reason="a Windows architecture mismatch")
 def test_library_of_the_other_architecture_is_named_with_its_width(launch):
     result, events = launch(jvm=other_arch_stub())
@@ -170,6 +175,18 @@ def test_library_of_the_other_architecture_is_named_with_its_width(launch):
     assert result.dialog_text == (f"Error in Java launcher. The JVM library {path} is {other}-bit, this launcher is "
                                   f"{own}-bit: use the {other}-bit launcher or a {own}-bit JVM.")
     assert events == []
+
+
+@pytest.mark.win32("the heap's cap is the largest free block of a 2 GB address space")
+@pytest.mark.skipif(not IS_WINDOWS, reason="the address space is measured on Windows")
+def test_a_heap_from_total_memory_is_capped_by_the_address_space_when_limits_are_checked(launch):
+    result, events = launch(["tovir.memory.max.total.percent=100", "tovir.memory.check.limits=true"])
+    assert result.status == 0, result.stderr
+    maximum = [int(e[1][4:-1]) for e in events if e[0] == "option" and e[1].startswith(b"-Xmx")]
+    total_kb = int(re.search(r"^MemTotal:\s+(\d+) kB", Path("/proc/meminfo").read_text(), re.M).group(1))
+    assert total_kb > 4 * 1024 * 1024, "a machine of more than 4 GB shows the cap"
+    # Less 200 MB of room for what the VM maps besides the heap.
+    assert maximum[0] < (2 * 1024 - 200) * 1024 if TARGET == "win32" else maximum[0] > 4 * 1024 * 1024
 
 
 @pytest.mark.skipif(not IS_WINDOWS, reason="the runtime's bin folder is a Windows DLL search matter")

@@ -54,6 +54,7 @@ def package(tmp_path_factory):
     return folder
 
 
+@pytest.mark.win32("the 32-bit build's own package, named windows-x86")
 def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(package):
     programs = {"tovir.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
     names = {path.name for path in package.iterdir()}

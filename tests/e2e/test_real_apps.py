@@ -459,6 +459,7 @@ OUTSIDE_CODE_PAGE = "\u0141ukasz \u65e5\u672c"
 
 @needs_stub
 @windows_only
+@pytest.mark.win32("the 32-bit process's ANSI code page and the short names it falls back on")
 def test_a_path_outside_the_code_page_reaches_the_vm_by_its_short_name(make_app, stub, tmp_path):
     app = make_app(root=tmp_path / OUTSIDE_CODE_PAGE / "app")
     (app.root / "lib").mkdir()
@@ -477,6 +478,7 @@ def test_a_path_outside_the_code_page_reaches_the_vm_by_its_short_name(make_app,
 
 @needs_stub
 @windows_only
+@pytest.mark.win32("the 32-bit process's ANSI code page, with no short name to fall back on")
 def test_a_path_outside_the_code_page_without_a_short_name_fails_naming_it(make_app, stub, tmp_path):
     app = make_app(root=tmp_path / OUTSIDE_CODE_PAGE / "app")
     # A folder that does not exist has no short name.

@@ -9,7 +9,8 @@ import pytest
 from pe_resources import RT_MANIFEST, RT_VERSION, parse_version, read_pe
 from tovir_harness import IS_WINDOWS, TARGET
 
-pytestmark = pytest.mark.skipif(not IS_WINDOWS, reason="resources exist only in the Windows executables")
+pytestmark = [pytest.mark.skipif(not IS_WINDOWS, reason="resources exist only in the Windows executables"),
+              pytest.mark.win32("the PE32 image's resources: its machine and the manifest's architecture")]
 
 SOURCE_DIR = Path(os.environ.get("TOVIR_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 MACHINE = {"win32": 0x14C, "win64": 0x8664}

@@ -47,6 +47,7 @@ def home_with_splash(tmp_path, kind):
     ("absent", True, []),
     ("full", False, []),
 ])
+@pytest.mark.win32("the splash library's calls cross the 32-bit calling convention with ANSI file names")
 def test_splash_calls_reach_the_runtime_library_before_the_vm(app, tmp_path, kind, splash_line, calls):
     home = home_with_splash(tmp_path, kind)
     transcript = tmp_path / "transcript.txt"

@@ -12,12 +12,7 @@ pytestmark = pytest.mark.skipif(not IS_WINDOWS or not os.environ.get("TOVIR_STUB
                                 reason="a Windows window, seen by the stub JVM")
 
 
-# Since the VM runs on its own thread, a new Wine prefix sometimes does not list the window
-# that the first thread made to the VM's thread: under investigation, not yet a verdict.
-@pytest.mark.parametrize("check_limits, during_creation", [
-    pytest.param("true", "present", marks=pytest.mark.xfail(reason="a new Wine prefix may not list the first "
-                                                                   "thread's window to the VM's thread", strict=False)),
-    ("false", "absent")])
+@pytest.mark.parametrize("check_limits, during_creation", [("true", "present"), ("false", "absent")])
 def test_window_exists_while_the_vm_is_prepared_and_is_gone_before_main(app, tmp_path, display, check_limits,
                                                                           during_creation):
     home = Path(os.environ["TOVIR_STUBJVM"]).parents[2]

@@ -2,9 +2,12 @@
 import os
 from pathlib import Path
 
+import pytest
+
 from tovir_harness import native_path
 
 
+@pytest.mark.win32("the 32-bit executable starts under its own name")
 def test_copied_launcher_exits_zero(app):
     # A launch runs a JVM now: the stub library stands in for one on every target.
     stub = Path(os.environ["TOVIR_STUBJVM"])

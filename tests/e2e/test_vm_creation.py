@@ -21,7 +21,11 @@ from tovir_harness import IS_WINDOWS
 
 real_jvm = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
                               reason="the real JVM runs on Linux")
-stub_jvm = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
+def stub_jvm(case):
+    """A case of the stand-in VM, which calls the launcher's print, exit and abort hooks: on
+    win32 through the 32-bit calling convention."""
+    case = pytest.mark.win32("the VM calls the launcher's hooks through the 32-bit calling convention")(case)
+    return pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")(case)
 
 INIT_ERROR = "Error occurred during initialization of VM"
 STUB_REASON = "Stub heap of 512k is too small"
