@@ -135,7 +135,12 @@ static DWORD WINAPI endingThread(LPVOID unused) {
     return 0;
 }
 static void endFromAnotherThread(void) {
-    if (!CreateThread(NULL, 0, endingThread, NULL, 0, NULL)) abort();
+    HANDLE ending = CreateThread(NULL, 0, endingThread, NULL, 0, NULL);
+    if (!ending) abort();
+    /* Blocked in a wait, as a VM's creating thread is meanwhile. (A thread in Sleep is
+       ended by a signal when the process ends, which a 32-bit process emulated by
+       qemu-i386 does not survive.) */
+    WaitForSingleObject(ending, INFINITE);
     waitForever();
 }
 #else
