@@ -2,11 +2,12 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 from pathlib import Path
 
 import pytest
 
-from tovir_harness import SANITIZED, TARGET, App, sanitizer_environment
+from tovir_harness import IS_WINDOWS, SANITIZED, TARGET, App, sanitizer_environment, wine_desktops
 
 # Where the sanitized build's processes write their reports, one file a process.
 _reports = Path(tempfile.mkdtemp(prefix="tovir-sanitizer-")) if SANITIZED else None
@@ -99,6 +100,16 @@ def display():
     if not number:
         server.kill()
         pytest.skip("Xvfb did not start")
+    if IS_WINDOWS:
+        # Windows are made on the desktop of the Wine prefix. One that an earlier program
+        # started without a display gives every window no driver, so that no window can be
+        # found; it ends a moment after its last program, and the next starts one on this display.
+        deadline = time.monotonic() + 60
+        while wine_desktops():
+            if time.monotonic() > deadline:
+                server.kill()
+                pytest.fail(f"the Wine desktop of another display is still there: {wine_desktops()}")
+            time.sleep(0.1)
     yield ":" + number
     server.terminate()
     server.wait(30)

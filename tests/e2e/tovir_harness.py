@@ -82,6 +82,21 @@ def wine_env(extra=None):
     return env
 
 
+def wine_desktops():
+    """The processes that serve the desktop of this suite's Wine prefix (explorer.exe /desktop)."""
+    prefix = ("WINEPREFIX=" + wine_env()["WINEPREFIX"]).encode()
+    found = []
+    for proc in Path("/proc").iterdir():
+        try:
+            command = (proc / "cmdline").read_bytes()
+            if b"explorer.exe" in command and b"/desktop" in command and \
+                    prefix in (proc / "environ").read_bytes().split(b"\0"):
+                found.append(int(proc.name))
+        except (OSError, ValueError):
+            pass  # not a process, or one that has just ended
+    return found
+
+
 def winpath(path):
     """The Wine (Z:) form of a Linux path."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
