@@ -38,6 +38,10 @@ struct ArchiveFiles {
         log = stem + L".log";
         failed = stem + L".failed";
     }
+
+    std::vector<const std::wstring*> all() const {
+        return {&archive, &record, &lock, &pending, &temporary, &configuration, &log, &failed};
+    }
 };
 
 std::string readSmallFile(const std::wstring& path) {
@@ -179,6 +183,9 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
                                      L", which cannot archive an application's classes (Java 13 or later can)");
     archive.folder = cacheFolder(applicationName);
     if (archive.folder.empty()) return disabled(archive, L"this user has no cache folder");
+    // Anything another user could have put there is never given to the VM.
+    const std::wstring untrusted = platform::cacheFolderProblem(archive.folder);
+    if (!untrusted.empty()) return disabled(archive, untrusted);
 
     ArchiveKey key;
     key.kind = archive.kind;
@@ -201,6 +208,15 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     archive.key = keyRecord(key);
     const ArchiveFiles files(archive.folder, archiveBaseName(key), archive.kind);
     archive.archive = files.archive;
+    for (const std::wstring* path : files.all()) {
+        const std::wstring problem = platform::cacheFileProblem(*path);
+        if (problem.empty()) continue;
+        archive.state = State::stale;
+        archive.why = problem;
+        archive.options = createOptions(archive.kind, archive.kind == ArchiveKind::aotCache ? files.configuration
+                                                                                           : files.temporary);
+        return archive;
+    }
     if (failureCount(files) >= failuresBeforeGivingUp)
         return disabled(archive, L"making it did not finish " + std::to_wstring(failuresBeforeGivingUp) +
                                      L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
@@ -274,8 +290,9 @@ void record(const LaunchPlan& plan, const std::wstring& text) {
 
 void removeArchiveFiles(const ArchiveFiles& files) {
     for (const std::wstring* path : {&files.archive, &files.record, &files.temporary, &files.configuration,
-                                     &files.pending})
+                                     &files.pending, &files.log})
         platform::removeFile(*path);
+    if (!platform::cacheFileProblem(files.failed).empty()) platform::removeFile(files.failed);
 }
 
 // The archive an earlier start made, checked and put in place: its record first, so
@@ -327,6 +344,13 @@ std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan) {
     const ArchiveFiles files(planned.folder, base.substr(base.find_last_of(sep) + 1), planned.kind);
     platform::FileLock lock(files.lock);
     if (!lock.held()) {
+        const std::wstring problem = platform::cacheFileProblem(files.lock);
+        if (!problem.empty()) {
+            // Removed (a link itself, never what it names), for the next start to make anew.
+            platform::removeFile(files.lock);
+            record(plan, L"not made: " + problem);
+            return {};
+        }
         record(plan, platform::fileFacts(files.lock).isFile
                          ? L"not made now: another start holds " + files.lock
                          : L"not made: the cache folder is not writable: " + planned.folder);

@@ -19,8 +19,19 @@ struct FileFacts {
 
 FileFacts fileFacts(const std::wstring& path);
 
-// Makes the folder and any missing parents; true when it is there afterwards.
+// Makes the folder and any missing parents, each the user's own and writable by nobody
+// else (Linux 0700; Windows an owner-only DACL); true when it is there afterwards.
 bool makeFolders(const std::wstring& path);
+
+// Why the cache folder may hold files that someone other than this user put there;
+// empty when it may be trusted (or is missing and may be made). It must be a folder, not
+// a link, owned by this user and writable by nobody else (on Linux each folder above it
+// too, unless it is root's or this user's, or sticky).
+std::wstring cacheFolderProblem(const std::wstring& folder);
+
+// Why a file in a trusted cache folder may not be trusted: a link, not a regular file,
+// another user's, or writable by others. Empty when it is missing or may be trusted.
+std::wstring cacheFileProblem(const std::wstring& path);
 
 // Replaces `to` by `from` in one step (same folder): a reader opens the old file or the
 // new one, never a mixture. False when it could not be done.
@@ -28,11 +39,13 @@ bool replaceFile(const std::wstring& from, const std::wstring& to);
 
 bool removeFile(const std::wstring& path);
 
-// Writes a new file under a temporary name beside it and puts it in place; false on
-// any failure, and then nothing changed.
+// Writes a new file, the user's own and private, under a fresh unguessable name beside
+// it (created exclusively, never through a link) and puts it in place; false on any
+// failure, and then nothing changed.
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 
-// An exclusive lock on a lock file, created when missing; without waiting, so a second
+// An exclusive lock on a lock file, created when missing (never through a link; an
+// existing one must pass cacheFileProblem); without waiting, so a second
 // taker learns at once that someone else holds it. The lock goes with its holder:
 // released when this object goes, or, once kept, when the process and every program
 // started with startDetached have ended, however they end.
@@ -50,10 +63,11 @@ private:
     std::intptr_t m_handle;
 };
 
-// Starts a program in the background, detached from this process's console and
-// terminal, standard input empty and its output appended to logFile. The program also
-// holds the kept lock (FileLock::keepUntilExit) until it ends. False when it could not
-// be started.
+// Starts a program in the background at low priority and with a bounded CPU time, not
+// as this process's child, detached from its console and terminal, standard input
+// empty and its output in logFile, made afresh (created exclusively, never through a
+// link). The program also holds the kept lock (FileLock::keepUntilExit) until it ends.
+// False when it could not be started.
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
                    const std::wstring& logFile);
 
