@@ -39,6 +39,10 @@ bool replaceFile(const std::wstring& from, const std::wstring& to);
 
 bool removeFile(const std::wstring& path);
 
+// Makes an empty file, the user's own and private, created exclusively (never through a
+// link), for a program that writes into it; true also when a trusted one is there.
+bool makePrivateFile(const std::wstring& path);
+
 // Writes a new file, the user's own and private, under a fresh unguessable name beside
 // it (created exclusively, never through a link) and puts it in place; false on any
 // failure, and then nothing changed.

@@ -1,7 +1,7 @@
-"""tovir.startup.archive with real JVMs (Linux): the archive is made on one start and
-used from the next; a damaged, stale or foreign archive is never given to the VM; the
-program's status and output never change. Then the cache folder and its lock with the
-stand-in JVM, on every target."""
+"""tovir.startup.archive with real JVMs (Linux): one start lists the classes it loads, the
+next has the archive made in the background, and the starts after it use it; a damaged,
+stale or foreign archive is never given to the VM; the program's status and output never
+change. Then the cache folder and its lock with the stand-in JVM, on every target."""
 import fcntl
 import os
 import shutil
@@ -70,28 +70,54 @@ def only(folder, pattern):
     return found[0]
 
 
+def wait_for_lock(folder, timeout=120):
+    """Until no process holds the archive's lock: the background java has ended."""
+    with open(only(folder, "*.lock"), "r+") as lock:
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                fcntl.flock(lock, fcntl.LOCK_UN)
+                return
+            except BlockingIOError:
+                assert time.monotonic() < deadline, "the background java did not end"
+                time.sleep(0.2)
+
+
+def make_and_use(app, cache):
+    """From a start that lists the classes: the next start has the archive made in the
+    background, and the one after it uses it."""
+    start(app, cache)
+    wait_for_lock(cache / app.name)
+    app.class_log.unlink(missing_ok=True)
+    start(app, cache)
+    assert classes_from_archive(app)
+
+
 @pytest.fixture(scope="module")
 def archived(tmp_path_factory):
-    """An app whose archive was made by its first start and used by its second."""
+    """An app whose classes its first start listed and whose third start used the archive."""
     root = tmp_path_factory.mktemp("archived")
     app = make_archive_app(root, JDK17)
     cache = root / "cache"
     start(app, cache)
     assert not classes_from_archive(app)
-    app.class_log.unlink()
-    start(app, cache)
-    assert classes_from_archive(app)
+    assert archive_state(app, cache)["state"] == "listed"
+    make_and_use(app, cache)
     return app, cache
 
 
 @real_jvm
-def test_the_second_start_uses_the_archive_that_the_first_made(archived):
+def test_the_third_start_uses_the_archive_made_in_the_background(archived):
     app, cache = archived
     folder = cache / app.name
     assert archive_state(app, cache)["state"] == "valid"
     assert only(folder, "*.jsa").name.endswith(".jsa") and only(folder, "*.record")
     assert not list(folder.glob("*.part")) and not list(folder.glob("*.pending"))
     assert "Startup archive: put in place: " in app.debug.read_text()
+    # The cache is the user's alone.
+    for entry in [folder, *folder.iterdir()]:
+        assert entry.stat().st_uid == os.geteuid() and entry.stat().st_mode & 0o022 == 0, entry
 
 
 def truncate(archive, record):
@@ -134,11 +160,10 @@ def test_a_damaged_or_foreign_archive_is_never_given_to_the_vm(archived, tmp_pat
     assert state["state"] == "stale" and why in state["description"], state
     app.class_log.unlink(missing_ok=True)
     start(app, cache)
-    # Not used: deleted, and this start made a new one in its place.
+    # Not used: deleted, and this start listed the classes for a new one.
     assert not classes_from_archive(app)
-    assert not list(folder.glob("*.jsa")) and only(folder, "*.jsa.part")
-    start(app, cache)
-    assert classes_from_archive(app)
+    assert not list(folder.glob("*.jsa")) and only(folder, "*.classlist").stat().st_size > 0
+    make_and_use(app, cache)
 
 
 @real_jvm
@@ -193,41 +218,19 @@ def test_twenty_first_starts_at_once_each_end_as_the_program_does(archived, tmp_
         assert (result.status, result.stdout) == (7, EXPECTED_OUT), result.stderr
         assert "cds" not in result.stderr
     assert not list(app.root.glob("hs_err*"))
-    # One of them made it; the next start puts it in place and uses it.
-    only(cache / app.name, "*.jsa.part")
-    app.class_log.unlink(missing_ok=True)
-    start(app, cache)
-    assert classes_from_archive(app)
-
-
-def wait_for_lock(folder, timeout=120):
-    """Until no process holds the archive's lock: the background java has ended."""
-    with open(only(folder, "*.lock"), "r+") as lock:
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                fcntl.flock(lock, fcntl.LOCK_UN)
-                return
-            except BlockingIOError:
-                assert time.monotonic() < deadline, "the background java did not end"
-                time.sleep(0.2)
+    # One of them listed the classes; the next starts make the archive and use it.
+    assert only(cache / app.name, "*.classlist").stat().st_size > 0
+    make_and_use(app, cache)
 
 
 @real_jvm
 @pytest.mark.skipif(not (JDK25 / "release").exists(), reason=f"no JDK 24 or later at {JDK25} on this machine")
-def test_the_aot_cache_is_recorded_made_in_the_background_then_used(tmp_path):
+def test_on_jdk_24_and_later_the_archive_holds_linked_classes(tmp_path):
     app = make_archive_app(tmp_path, JDK25)
     cache = tmp_path / "cache"
-    start(app, cache)  # records
-    folder = cache / app.name
-    assert archive_state(app, cache)["state"] == "recorded"
-    start(app, cache)  # starts the background java
-    wait_for_lock(folder)
-    assert archive_state(app, cache)["state"] == "made"
-    app.class_log.unlink()
-    start(app, cache)  # puts it in place and uses it
-    assert classes_from_archive(app)
+    start(app, cache)
+    assert archive_state(app, cache)["state"] == "listed"
+    make_and_use(app, cache)
     assert archive_state(app, cache)["state"] == "valid"
 
 
@@ -264,9 +267,9 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
         result = stub_app.run(env=env)
         assert result.status == 0, result.stderr
         options = (tmp_path / "transcript.txt").read_text(errors="replace")
-        made = "-XX:ArchiveClassesAtExit=".encode().hex() in options
+        made = "-XX:DumpLoadedClassList=".encode().hex() in options
         assert made == (attempt < 4), attempt
     assert only(folder, "*.lock") and only(folder, "*.failed").read_text() == "3\n"
     debug = (stub_app.root / "debug.txt").read_text()
-    assert "Startup archive: none yet: this start makes it, in " + shown + "\n" in debug
+    assert "Startup archive: none yet: this start lists the classes it loads, in " + shown + "\n" in debug
     assert "Startup archive: disabled: making it did not finish 3 times" in debug

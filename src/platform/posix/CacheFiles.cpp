@@ -123,6 +123,12 @@ bool removeFile(const std::wstring& path) {
     return unlink(toNarrow(path).c_str()) == 0 || errno == ENOENT;
 }
 
+bool makePrivateFile(const std::wstring& path) {
+    const int fd = open(toNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return close(fd) == 0;
+    return errno == EEXIST && cacheFileProblem(path).empty();
+}
+
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
     const std::string target = toNarrow(path);
     // mkstemp: a fresh name, created with O_EXCL (so never through a link) and mode 0600.

@@ -191,6 +191,13 @@ bool removeFile(const std::wstring& path) {
     return DeleteFileW(path.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool makePrivateFile(const std::wstring& path) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.valid()) return true;
+    return GetLastError() == ERROR_FILE_EXISTS && cacheFileProblem(path).empty();
+}
+
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
     const std::wstring temporary = freshName(path);
     bool written = false;
