@@ -409,12 +409,13 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
             record(plan, L"not put in place: it could not be checked or moved");
             return {};
         case State::listed: {
-            // The user does not wait: a background java makes it, holding the lock.
+            // The user does not wait: a background java makes it, holding the lock until it
+            // ends; this start lets go of it at once.
             if (!platform::writeFileAtomically(files.pending, now.key + "started\n")) return {};
-            lock.keepUntilExit();
             platform::removeFile(files.temporary);
             const bool started = platform::startDetached(
-                javaProgram(plan), dumpArguments(now.kind, files.classList, files.temporary, plan.options), files.log);
+                javaProgram(plan), dumpArguments(now.kind, files.classList, files.temporary, plan.options), files.log,
+                lock);
             record(plan, started ? L"being made in the background, logged in " + files.log
                                  : L"not made: " + javaProgram(plan) + L" could not be started");
             return {};

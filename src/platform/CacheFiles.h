@@ -51,8 +51,8 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 // An exclusive lock on a lock file, created when missing (never through a link; an
 // existing one must pass cacheFileProblem); without waiting, so a second
 // taker learns at once that someone else holds it. The lock goes with its holder:
-// released when this object goes, or, once kept, when the process and every program
-// started with startDetached have ended, however they end.
+// released when this object goes, or, once kept, when the process ends, however it ends;
+// a program started with startDetached holds it too, until it ends.
 class FileLock {
 public:
     explicit FileLock(const std::wstring& path);
@@ -62,6 +62,8 @@ public:
     bool held() const;
     // Holds it until the process ends.
     void keepUntilExit();
+    // The handle a started program inherits.
+    std::intptr_t handle() const { return m_handle; }
 
 private:
     std::intptr_t m_handle;
@@ -70,9 +72,9 @@ private:
 // Starts a program in the background at low priority and with a bounded CPU time, not
 // as this process's child, detached from its console and terminal, standard input
 // empty and its output in logFile, made afresh (created exclusively, never through a
-// link). The program also holds the kept lock (FileLock::keepUntilExit) until it ends.
+// link). The program also holds `lock` until it ends, whatever this process does.
 // False when it could not be started.
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                   const std::wstring& logFile);
+                   const std::wstring& logFile, const FileLock& lock);
 
 }  // namespace platform

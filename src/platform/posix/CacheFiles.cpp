@@ -171,7 +171,7 @@ void FileLock::keepUntilExit() {
 }
 
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                   const std::wstring& logFile) {
+                   const std::wstring& logFile, const FileLock& lock) {
     std::vector<std::string> texts{toNarrow(program)};
     for (const std::wstring& argument : arguments) texts.push_back(toNarrow(argument));
     std::vector<char*> argv;
@@ -209,8 +209,8 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
         dup2(input, 0);
         dup2(output, 1);
         dup2(output, 2);
-        // The kept lock goes with the program: a copy without close-on-exec shares it.
-        if (g_keptLock >= 0) fcntl(g_keptLock, F_DUPFD, 3);
+        // The lock goes with the program: a copy without close-on-exec shares it.
+        if (lock.held()) fcntl(static_cast<int>(lock.handle()), F_DUPFD, 3);
         execv(argv[0], argv.data());
         const char failed = 1;
         ssize_t ignored = write(report[1], &failed, 1);

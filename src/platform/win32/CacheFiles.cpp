@@ -243,7 +243,7 @@ void FileLock::keepUntilExit() {
 }
 
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                   const std::wstring& logFile) {
+                   const std::wstring& logFile, const FileLock& heldLock) {
     std::wstring commandLine = quoted(program);
     for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
     Handle input(openInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING));
@@ -252,8 +252,8 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
     if (!input.valid() || !output.valid()) return false;
     // Only these handles go to the program: its standard handles and the kept lock.
     HANDLE lock = INVALID_HANDLE_VALUE;
-    if (g_keptLock != INVALID_HANDLE_VALUE &&
-        !DuplicateHandle(GetCurrentProcess(), g_keptLock, GetCurrentProcess(), &lock, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    if (heldLock.held() && !DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(heldLock.handle()),
+                                            GetCurrentProcess(), &lock, 0, TRUE, DUPLICATE_SAME_ACCESS))
         lock = INVALID_HANDLE_VALUE;
     Handle inheritedLock(lock);
     HANDLE inherited[3] = {input.get(), output.get(), lock};
