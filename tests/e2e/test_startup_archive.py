@@ -22,6 +22,10 @@ real_jvm = pytest.mark.skipif(IS_WINDOWS or not CLASSES, reason="the real JVM ru
 EXPECTED_OUT = "exiting with 7\nshutdown hook ran\n"
 
 
+# Every name the launcher or the JVM it starts writes in the cache folder.
+CACHE_NAMES = [".jsa", ".record", ".lock", ".pending", ".jsa.part", ".classlist", ".log", ".failed"]
+
+
 def make_jar(path, edit=lambda name, data: data):
     """The test programs as one jar, stored uncompressed with fixed entry times, so that a
     jar with a class's text changed (edit) has the same size."""
@@ -279,6 +283,34 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
     assert "Startup archive: disabled: making it did not finish 3 times" in debug
 
 
+
+def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_followed(stub_app, tmp_path):
+    """On every target: Wine presents a Unix folder writable by all as one with a write
+    entry for everyone in its DACL, and a Unix link as the file it names."""
+    cache = tmp_path / "cache"
+    folder = cache / stub_app.name
+    folder.mkdir(parents=True)
+    env = {"TOVIR_CACHE_DIR": native_path(cache)}
+    folder.chmod(0o777)
+    check = run_check([native_path(stub_app.exe)], env=env).text
+    assert f"startup archive: disabled: the cache folder {native_path(folder)} is writable by other users" in check
+    assert stub_app.run(env=env).status == 0
+    assert not list(folder.iterdir())
+    # Private now: a start lists the classes; then links at every name it writes.
+    folder.chmod(0o700)
+    assert stub_app.run(env=env).status == 0
+    base = only(folder, "*.pending").name[:-len(".pending")]
+    for entry in folder.iterdir():
+        entry.unlink()
+    victim = tmp_path / "victim"
+    victim.write_text("not the launcher's\n")
+    for name in CACHE_NAMES:
+        (folder / (base + name)).symlink_to(victim)
+    for _ in range(3):
+        assert stub_app.run(env=env).status == 0
+    assert victim.read_text() == "not the launcher's\n"
+
+
 # What a start with the archive on must never change: the program's status and output
 # are those of a start with it off, and nothing outside the cache is written.
 def outcome(result):
@@ -377,10 +409,6 @@ def test_an_archive_in_a_cache_others_could_write_is_never_used(archived, tmp_pa
     debug = starts_as_without_archive(app, cache, tmp_path, starts=1)
     assert not classes_from_archive(app)
     assert why in debug
-
-
-# Every name the launcher or the JVM it starts writes in the cache folder.
-CACHE_NAMES = [".jsa", ".record", ".lock", ".pending", ".jsa.part", ".classlist", ".log", ".failed"]
 
 
 @real_jvm
