@@ -1,5 +1,7 @@
 #include "launch/StartupArchive.h"
 
+#include <cstdlib>
+
 #include "common/Hash64.h"
 #include "common/Text.h"
 
@@ -124,8 +126,31 @@ std::string archiveLine(std::uint64_t size, std::uint64_t hash) {
     return "archive " + number(size) + " " + utf8(hex64(hash)) + "\n";
 }
 
-std::wstring staleReason(const std::string& recorded, const std::string& currentKey, bool archiveExists,
+std::string seenLine(const std::wstring& path, const SeenFile& seen) {
+    return "seen " + number(seen.size) + " " + std::to_string(seen.modified) + " " + number(seen.identity) + " " +
+           std::to_string(seen.changed) + " " + utf8(hex64(seen.hash)) + " " + utf8(withoutControlCharacters(path)) +
+           "\n";
+}
+
+bool recordedHash(const std::string& record, const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) {
+    const std::string prefix = "seen " + number(facts.size) + " " + std::to_string(facts.modified) + " " +
+                               number(facts.identity) + " " + std::to_string(facts.changed) + " ";
+    const std::string suffix = " " + utf8(withoutControlCharacters(path));
+    for (const std::string& line : lines(record)) {
+        if (line.size() != prefix.size() + 16 + suffix.size() || !startsWithText(line, prefix.c_str()) ||
+            line.compare(prefix.size() + 16, std::string::npos, suffix) != 0)
+            continue;
+        hash = std::strtoull(line.substr(prefix.size(), 16).c_str(), nullptr, 16);
+        return true;
+    }
+    return false;
+}
+
+std::wstring staleReason(const std::string& recordText, const std::string& currentKey, bool archiveExists,
                          std::uint64_t archiveSize, std::uint64_t archiveHash) {
+    std::string recorded;
+    for (const std::string& line : lines(recordText))
+        if (!startsWithText(line, "seen ")) recorded += line + "\n";
     std::vector<std::string> was = lines(recorded);
     if (was.empty() || !startsWithText(was.back(), "archive ")) return L"its record is not one this launcher wrote";
     const std::string archive = was.back() + "\n";

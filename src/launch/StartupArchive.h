@@ -50,8 +50,23 @@ std::wstring archiveBaseName(const ArchiveKey& key);
 // The archive's own line of a record: its size and hash, written once it is complete.
 std::string archiveLine(std::uint64_t size, std::uint64_t hash);
 
+// A file as the file system describes it, and its hash when it was so: a record keeps
+// one "seen" line per jar and for the archive, so that a later start hashes a file
+// again only when the file system says it changed.
+struct SeenFile {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::uint64_t identity = 0;
+    std::int64_t changed = 0;
+    std::uint64_t hash = 0;
+};
+std::string seenLine(const std::wstring& path, const SeenFile& seen);
+// The hash a record holds for the file at path when it had exactly these facts.
+bool recordedHash(const std::string& record, const std::wstring& path, const SeenFile& facts, std::uint64_t& hash);
+
 // Why a recorded archive may not be used with the current key and the archive file as
-// it is now; empty when it may. `recorded` is the content of the archive's record file.
+// it is now; empty when it may. `recorded` is the content of the archive's record file
+// ("seen" lines aside).
 std::wstring staleReason(const std::string& recorded, const std::string& currentKey, bool archiveExists,
                          std::uint64_t archiveSize, std::uint64_t archiveHash);
 
@@ -95,6 +110,7 @@ struct StartupArchivePlan {
     std::wstring folder;    // the application's cache folder
     std::wstring archive;   // where the checked archive lives
     std::string key;        // the key's record (keyRecord)
+    std::string seenJars;   // the jars' "seen" lines, for the record
     std::vector<std::wstring> options;       // added after the launch's options
     std::vector<std::wstring> frontOptions;  // added before them
 };

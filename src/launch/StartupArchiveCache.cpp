@@ -53,7 +53,7 @@ std::string readSmallFile(const std::wstring& path) {
 
 bool hashRange(std::FILE* file, std::uint64_t from, std::uint64_t count, Hash64& hash) {
     if (!platform::seekTo(file, from)) return false;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(1 << 16);
     while (count > 0) {
         const std::size_t want = count < buffer.size() ? static_cast<std::size_t>(count) : buffer.size();
         if (std::fread(buffer.data(), 1, want, file) != want) return false;
@@ -218,6 +218,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     key.librarySize = library.size;
     key.libraryModified = library.modified;
     key.options = plan.options;
+    std::vector<platform::FileFacts> jarFacts;
     for (const std::wstring& element : classPathElements(plan.vmClassPath)) {
         const std::wstring path = element.empty() || !platform::isAbsolutePath(element)
                                       ? plan.workingFolder + sep + (element.empty() ? L"." : element)
@@ -225,15 +226,18 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
         // The JVM archives no class from a folder, and could not tell a changed one.
         if (platform::pathKind(path) == platform::PathKind::folder)
             return disabled(archive, L"the class path holds a folder: " + path);
-        const platform::FileFacts facts = platform::fileFacts(path);
-        key.jars.push_back({path, facts.isFile, facts.size, facts.modified, facts.isFile ? jarContentHash(path) : 0});
+        jarFacts.push_back(platform::fileFacts(path));
+        key.jars.push_back({path, jarFacts.back().isFile, jarFacts.back().size, jarFacts.back().modified, 0});
     }
-    archive.key = keyRecord(key);
+    // Named without the jars' facts: the files are known before any jar is read.
     const ArchiveFiles files(archive.folder, archiveBaseName(key));
     archive.archive = files.archive;
     for (const std::wstring* path : files.all()) {
         const std::wstring problem = platform::cacheFileProblem(*path);
         if (problem.empty()) continue;
+        for (JarFacts& jar : key.jars)
+            if (jar.exists) jar.contentHash = jarContentHash(jar.path);
+        archive.key = keyRecord(key);
         archive.state = State::stale;
         archive.why = problem;
         archive.options = listOptions(files.classList);
@@ -243,11 +247,25 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
         return disabled(archive, L"making it did not finish " + std::to_wstring(failuresBeforeGivingUp) +
                                      L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
 
+    // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);
+    for (std::size_t i = 0; i < key.jars.size(); ++i) {
+        JarFacts& jar = key.jars[i];
+        if (!jar.exists) continue;
+        SeenFile seen{jar.size, jar.modified, jarFacts[i].identity, jarFacts[i].changed, 0};
+        if (!recordedHash(record, jar.path, seen, seen.hash)) seen.hash = jarContentHash(jar.path);
+        jar.contentHash = seen.hash;
+        archive.seenJars += seenLine(jar.path, seen);
+    }
+    archive.key = keyRecord(key);
+
     const platform::FileFacts found = platform::fileFacts(files.archive);
     if (!record.empty() || found.isFile) {
-        std::uint64_t size = 0, hash = 0;
-        const bool readable = found.isFile && hashWholeFile(files.archive, size, hash);
+        std::uint64_t size = found.size, hash = 0;
+        const bool readable =
+            found.isFile &&
+            (recordedHash(record, files.archive, {found.size, found.modified, found.identity, found.changed, 0}, hash) ||
+             hashWholeFile(files.archive, size, hash));
         archive.why = record.empty() ? L"there is no record of its making"
                                      : staleReason(record, archive.key, readable, size, hash);
         archive.state = archive.why.empty() ? State::valid : State::stale;
@@ -326,12 +344,22 @@ void removeArchiveFiles(const ArchiveFiles& files) {
 bool checkIn(const StartupArchivePlan& archive, const ArchiveFiles& files) {
     std::uint64_t size = 0, hash = 0;
     if (!hashWholeFile(files.temporary, size, hash)) return false;
-    if (!platform::writeFileAtomically(files.record, archive.key + archiveLine(size, hash)) ||
+    const std::string record = archive.key + archive.seenJars;
+    if (!platform::writeFileAtomically(files.record, record + archiveLine(size, hash)) ||
         !platform::replaceFile(files.temporary, files.archive)) {
         platform::removeFile(files.record);
         return false;
     }
+    // The archive as the file system sees it in place (a rename changes its ctime), so
+    // that later starts read it again only when it changed.
+    const platform::FileFacts placed = platform::fileFacts(files.archive);
+    if (placed.size == size)
+        platform::writeFileAtomically(
+            files.record,
+            record + seenLine(files.archive, {placed.size, placed.modified, placed.identity, placed.changed, hash}) +
+                archiveLine(size, hash));
     platform::removeFile(files.pending);
+    platform::removeFile(files.classList);
     return true;
 }
 

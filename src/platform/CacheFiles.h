@@ -15,6 +15,10 @@ struct FileFacts {
     bool isFile = false;         // a regular file is there
     std::uint64_t size = 0;
     std::int64_t modified = 0;   // the last write, in the OS's finest unit
+    // Which file it is (Linux: the inode; Windows: the file index) and its last change of
+    // content or metadata (Linux ctime, Windows ChangeTime), which no user tool sets back.
+    std::uint64_t identity = 0;
+    std::int64_t changed = 0;
 };
 
 FileFacts fileFacts(const std::wstring& path);

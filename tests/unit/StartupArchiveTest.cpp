@@ -100,6 +100,24 @@ TEST(StartupArchive, StaleReasonNamesWhatChanged) {
         EXPECT_EQ(staleReason(c.recorded, c.current, c.exists, c.size, c.hash), c.why) << c.recorded;
 }
 
+TEST(StartupArchive, AFileIsHashedAgainOnlyWhenTheFileSystemSaysItChanged) {
+    const SeenFile seen{1000, 1700000001, 4242, 1700000002, 0xabcdef0123456789ULL};
+    const std::string record = keyRecord(sampleKey()) + seenLine(L"/app/lib/a.jar", seen) + archiveLine(500, 0x1234);
+    std::uint64_t hash = 0;
+    ASSERT_TRUE(recordedHash(record, L"/app/lib/a.jar", seen, hash));
+    EXPECT_EQ(hash, 0xabcdef0123456789ULL);
+    SeenFile bigger = seen, written = seen, replaced = seen, changed = seen;
+    bigger.size += 1;
+    written.modified += 1;
+    replaced.identity += 1;
+    changed.changed += 1;
+    for (const SeenFile& other : {bigger, written, replaced, changed})
+        EXPECT_FALSE(recordedHash(record, L"/app/lib/a.jar", other, hash));
+    EXPECT_FALSE(recordedHash(record, L"/app/lib/a.jar.old", seen, hash));
+    // The "seen" lines are no part of the key.
+    EXPECT_EQ(staleReason(record, keyRecord(sampleKey()), true, 500, 0x1234), L"");
+}
+
 TEST(StartupArchive, OnlyAFileWithTheJvmsHeaderCountsAsComplete) {
     EXPECT_TRUE(isCompleteArchiveStart(0xf00baba2u));
     EXPECT_FALSE(isCompleteArchiveStart(0xf00baba8u));  // a dynamic archive

@@ -60,6 +60,8 @@ FileFacts fileFacts(const std::wstring& path) {
     facts.isFile = true;
     facts.size = static_cast<std::uint64_t>(info.st_size);
     facts.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    facts.identity = static_cast<std::uint64_t>(info.st_ino) ^ (static_cast<std::uint64_t>(info.st_dev) << 48);
+    facts.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     return facts;
 }
 

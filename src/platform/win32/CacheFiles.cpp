@@ -144,6 +144,15 @@ FileFacts fileFacts(const std::wstring& path) {
     facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     facts.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                                data.ftLastWriteTime.dwLowDateTime);
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    FILE_BASIC_INFO basic{};
+    if (file.valid() && GetFileInformationByHandle(file.get(), &information) &&
+        GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic))) {
+        facts.identity = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+        facts.changed = basic.ChangeTime.QuadPart;
+    }
     return facts;
 }
 
