@@ -132,18 +132,25 @@ std::string seenLine(const std::wstring& path, const SeenFile& seen) {
            "\n";
 }
 
-bool recordedHash(const std::string& record, const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) {
-    const std::string prefix = "seen " + number(facts.size) + " " + std::to_string(facts.modified) + " " +
-                               number(facts.identity) + " " + std::to_string(facts.changed) + " ";
-    const std::string suffix = " " + utf8(withoutControlCharacters(path));
-    for (const std::string& line : lines(record)) {
-        if (line.size() != prefix.size() + 16 + suffix.size() || !startsWithText(line, prefix.c_str()) ||
-            line.compare(prefix.size() + 16, std::string::npos, suffix) != 0)
-            continue;
-        hash = std::strtoull(line.substr(prefix.size(), 16).c_str(), nullptr, 16);
-        return true;
+SeenFiles::SeenFiles(const std::string& record) {
+    const std::string zero = utf8(hex64(0));
+    for (std::string line : lines(record)) {
+        if (!startsWithText(line, "seen ")) continue;
+        std::size_t at = 0;
+        for (int field = 0; field < 5 && at != std::string::npos; ++field) at = line.find(' ', at + 1);
+        if (at == std::string::npos || line.size() < at + 18 || line[at + 17] != ' ') continue;
+        const std::uint64_t hash = std::strtoull(line.substr(at + 1, 16).c_str(), nullptr, 16);
+        m_hashes[line.replace(at + 1, 16, zero) + "\n"] = hash;
     }
-    return false;
+}
+
+bool SeenFiles::hashOf(const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) const {
+    SeenFile probe = facts;
+    probe.hash = 0;
+    const auto found = m_hashes.find(seenLine(path, probe));
+    if (found == m_hashes.end()) return false;
+    hash = found->second;
+    return true;
 }
 
 std::wstring staleReason(const std::string& recordText, const std::string& currentKey, bool archiveExists,

@@ -5,6 +5,7 @@
 // was made from, the options, and what an archive's files mean.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // How the archive is made. Both list the classes one ordinary start loads
@@ -61,8 +62,17 @@ struct SeenFile {
     std::uint64_t hash = 0;
 };
 std::string seenLine(const std::wstring& path, const SeenFile& seen);
-// The hash a record holds for the file at path when it had exactly these facts.
-bool recordedHash(const std::string& record, const std::wstring& path, const SeenFile& facts, std::uint64_t& hash);
+
+// A record's "seen" lines, read once: the hash it holds for the file at path when the
+// file had exactly these facts.
+class SeenFiles {
+public:
+    explicit SeenFiles(const std::string& record);
+    bool hashOf(const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) const;
+
+private:
+    std::unordered_map<std::string, std::uint64_t> m_hashes;  // by the line with a zero hash
+};
 
 // Why a recorded archive may not be used with the current key and the archive file as
 // it is now; empty when it may. `recorded` is the content of the archive's record file

@@ -224,9 +224,8 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
                                       ? plan.workingFolder + sep + (element.empty() ? L"." : element)
                                       : element;
         // The JVM archives no class from a folder, and could not tell a changed one.
-        if (platform::pathKind(path) == platform::PathKind::folder)
-            return disabled(archive, L"the class path holds a folder: " + path);
         jarFacts.push_back(platform::fileFacts(path));
+        if (jarFacts.back().isFolder) return disabled(archive, L"the class path holds a folder: " + path);
         key.jars.push_back({path, jarFacts.back().isFile, jarFacts.back().size, jarFacts.back().modified, 0});
     }
     // Named without the jars' facts: the files are known before any jar is read.
@@ -249,11 +248,12 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
 
     // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);
+    const SeenFiles seenBefore(record);
     for (std::size_t i = 0; i < key.jars.size(); ++i) {
         JarFacts& jar = key.jars[i];
         if (!jar.exists) continue;
         SeenFile seen{jar.size, jar.modified, jarFacts[i].identity, jarFacts[i].changed, 0};
-        if (!recordedHash(record, jar.path, seen, seen.hash)) seen.hash = jarContentHash(jar.path);
+        if (!seenBefore.hashOf(jar.path, seen, seen.hash)) seen.hash = jarContentHash(jar.path);
         jar.contentHash = seen.hash;
         archive.seenJars += seenLine(jar.path, seen);
     }
@@ -264,7 +264,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
         std::uint64_t size = found.size, hash = 0;
         const bool readable =
             found.isFile &&
-            (recordedHash(record, files.archive, {found.size, found.modified, found.identity, found.changed, 0}, hash) ||
+            (seenBefore.hashOf(files.archive, {found.size, found.modified, found.identity, found.changed, 0}, hash) ||
              hashWholeFile(files.archive, size, hash));
         archive.why = record.empty() ? L"there is no record of its making"
                                      : staleReason(record, archive.key, readable, size, hash);

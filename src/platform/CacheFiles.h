@@ -13,6 +13,7 @@ std::wstring userCacheFolder();
 
 struct FileFacts {
     bool isFile = false;         // a regular file is there
+    bool isFolder = false;       // a folder is there (and nothing else is set)
     std::uint64_t size = 0;
     std::int64_t modified = 0;   // the last write, in the OS's finest unit
     // Which file it is (Linux: the inode; Windows: the file index) and its last change of

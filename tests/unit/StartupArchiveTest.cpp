@@ -103,8 +103,9 @@ TEST(StartupArchive, StaleReasonNamesWhatChanged) {
 TEST(StartupArchive, AFileIsHashedAgainOnlyWhenTheFileSystemSaysItChanged) {
     const SeenFile seen{1000, 1700000001, 4242, 1700000002, 0xabcdef0123456789ULL};
     const std::string record = keyRecord(sampleKey()) + seenLine(L"/app/lib/a.jar", seen) + archiveLine(500, 0x1234);
+    const SeenFiles recorded(record);
     std::uint64_t hash = 0;
-    ASSERT_TRUE(recordedHash(record, L"/app/lib/a.jar", seen, hash));
+    ASSERT_TRUE(recorded.hashOf(L"/app/lib/a.jar", seen, hash));
     EXPECT_EQ(hash, 0xabcdef0123456789ULL);
     SeenFile bigger = seen, written = seen, replaced = seen, changed = seen;
     bigger.size += 1;
@@ -112,8 +113,8 @@ TEST(StartupArchive, AFileIsHashedAgainOnlyWhenTheFileSystemSaysItChanged) {
     replaced.identity += 1;
     changed.changed += 1;
     for (const SeenFile& other : {bigger, written, replaced, changed})
-        EXPECT_FALSE(recordedHash(record, L"/app/lib/a.jar", other, hash));
-    EXPECT_FALSE(recordedHash(record, L"/app/lib/a.jar.old", seen, hash));
+        EXPECT_FALSE(recorded.hashOf(L"/app/lib/a.jar", other, hash));
+    EXPECT_FALSE(recorded.hashOf(L"/app/lib/a.jar.old", seen, hash));
     // The "seen" lines are no part of the key.
     EXPECT_EQ(staleReason(record, keyRecord(sampleKey()), true, 500, 0x1234), L"");
 }

@@ -1,6 +1,7 @@
 #include "platform/CacheFiles.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -56,7 +57,9 @@ std::wstring userCacheFolder() {
 FileFacts fileFacts(const std::wstring& path) {
     struct stat info {};
     FileFacts facts;
-    if (stat(toNarrow(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return facts;
+    if (stat(toNarrow(path).c_str(), &info) != 0) return facts;
+    facts.isFolder = S_ISDIR(info.st_mode);
+    if (!S_ISREG(info.st_mode)) return facts;
     facts.isFile = true;
     facts.size = static_cast<std::uint64_t>(info.st_size);
     facts.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -205,6 +208,9 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
         if (fork() != 0) _exit(0);
         for (int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGQUIT}) ::signal(signal, SIG_DFL);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Only the CPU time nobody else wants: the user's next start is not slowed.
+        const struct sched_param idle{};
+        sched_setscheduler(0, SCHED_IDLE, &idle);
         setpriority(PRIO_PROCESS, 0, 19);
         const struct rlimit cpu{backgroundCpuSeconds, backgroundCpuSeconds};
         setrlimit(RLIMIT_CPU, &cpu);
