@@ -78,7 +78,8 @@ private:
 // as this process's child, detached from its console and terminal, standard input
 // empty and its output in logFile, made afresh (created exclusively, never through a
 // link). The program also holds `lock` until it ends, whatever this process does.
-// False when it could not be started.
+// False when it could not be set going; a program that then cannot run says so in the
+// log (and, holding the lock no longer, leaves no archive behind).
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
                    const std::wstring& logFile, const FileLock& lock);
 

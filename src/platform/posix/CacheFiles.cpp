@@ -192,20 +192,17 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
         if (input >= 0) close(input);
         return false;
     }
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        close(output);
-        close(input);
-        return false;
-    }
+    static const char execFailed[] = "the program could not be started\n";
     sigset_t none;
     sigemptyset(&none);
     // Two forks: the program's parent is the intermediate process, which ends at once, so
     // the program is never this process's child (no zombie) and never shares its session.
+    // Nothing waits for the program itself: on idle CPU time it may take long to start.
     const pid_t intermediate = fork();
     if (intermediate == 0) {
         setsid();
-        if (fork() != 0) _exit(0);
+        const pid_t program = fork();
+        if (program != 0) _exit(program > 0 ? 0 : 1);
         for (int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGQUIT}) ::signal(signal, SIG_DFL);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // Only the CPU time nobody else wants: the user's next start is not slowed.
@@ -220,28 +217,17 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
         // The lock goes with the program: a copy without close-on-exec shares it.
         if (lock.held()) fcntl(static_cast<int>(lock.handle()), F_DUPFD, 3);
         execv(argv[0], argv.data());
-        const char failed = 1;
-        ssize_t ignored = write(report[1], &failed, 1);
+        ssize_t ignored = write(2, execFailed, sizeof(execFailed) - 1);
         (void)ignored;
         _exit(127);
     }
-    close(report[1]);
     close(output);
     close(input);
-    bool started = intermediate > 0;
-    if (started) {
-        int status = 0;
-        while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-        }
-        // The pipe closes at the program's exec, or carries one byte when exec failed.
-        char failed = 0;
-        ssize_t count;
-        while ((count = read(report[0], &failed, 1)) < 0 && errno == EINTR) {
-        }
-        started = count == 0;
+    if (intermediate < 0) return false;
+    int status = 0;
+    while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
     }
-    close(report[0]);
-    return started;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace platform
