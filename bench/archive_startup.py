@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Start-up with tovir.startup.archive=on against plain `java` with the same options, on
 real programs from Debian packages, paired runs alternating which goes first. Prints the
-median of the per-pair ratios tovir/java for each program and JDK, and the machine's load.
+median of the per-pair ratios tovir/java for each program and JDK: the first start (an
+empty cache: it lists the classes), the second (it has the archive made in the
+background), the third (it puts the archive in place and uses it) and the steady starts
+after; then the archive's cost per start with 2,000 small jars; and the machine's load.
 
     bench/archive_startup.py <tovir executable> [pairs]
 
@@ -42,19 +45,40 @@ def settle(folder):
             fcntl.flock(lock, fcntl.LOCK_UN)
 
 
-def measure(exe, home, jars, main, arguments, pairs):
+def write_app(folder, exe, home, class_path, main, arguments, archive="on"):
+    app = Path(folder) / "app"
+    shutil.copy2(exe, app)
+    (Path(folder) / "app.lap").write_text(
+        f"tovir.jvm.path={home}/lib/server/libjvm.so\ntovir.main.class={main}\n"
+        f"tovir.startup.archive={archive}\n-Djava.class.path={class_path}\n"
+        + "".join(f"tovir.main.argument={argument}\n" for argument in arguments))
+    return [str(app)]
+
+
+def ratio_at(start, exe, home, class_path, main, arguments, pairs):
+    """The median ratio of the given start (1, 2, 3) of an empty cache to java, each pair
+    with a cache of its own, the earlier starts run and settled first."""
+    ratios = []
+    java = [str(home / "bin" / "java"), "-cp", class_path, main, *arguments]
+    for i in range(pairs):
+        with tempfile.TemporaryDirectory() as folder:
+            tovir = write_app(folder, exe, home, class_path, main, arguments)
+            env = {**os.environ, "TOVIR_CACHE_DIR": str(Path(folder) / "cache")}
+            for _ in range(start - 1):
+                timed(tovir, folder, env)
+                settle(Path(folder) / "cache")
+            order = (tovir, java) if i % 2 == 0 else (java, tovir)
+            first, second = (timed(command, folder, env) for command in order)
+            ratios.append(first / second if i % 2 == 0 else second / first)
+    return statistics.median(ratios)
+
+
+def steady_ratio(exe, home, class_path, main, arguments, pairs):
     with tempfile.TemporaryDirectory() as folder:
-        app = Path(folder) / "app"
-        shutil.copy2(exe, app)
-        class_path = ":".join(str(jar) for jar in jars)
-        (Path(folder) / "app.lap").write_text(
-            f"tovir.jvm.path={home}/lib/server/libjvm.so\ntovir.main.class={main}\n"
-            f"tovir.startup.archive=on\n-Djava.class.path={class_path}\n"
-            + "".join(f"tovir.main.argument={argument}\n" for argument in arguments))
+        tovir = write_app(folder, exe, home, class_path, main, arguments)
         env = {**os.environ, "TOVIR_CACHE_DIR": str(Path(folder) / "cache")}
-        tovir = [str(app)]
         java = [str(home / "bin" / "java"), "-cp", class_path, main, *arguments]
-        for _ in range(4):  # makes the archive (AOT: record, then create in the background)
+        for _ in range(4):  # lists, has it made, puts it in place, uses it
             timed(tovir, folder, env)
             settle(Path(folder) / "cache")
         timed(java, folder, env)
@@ -66,6 +90,34 @@ def measure(exe, home, jars, main, arguments, pairs):
         return statistics.median(ratios)
 
 
+def many_jars_overhead(exe, home, count, runs):
+    """The median wall time of a steady start with the archive on minus one with it off,
+    for a class path of `count` small jars (the program itself fails fast: no main)."""
+    import zipfile
+    with tempfile.TemporaryDirectory() as folder:
+        jars = []
+        for n in range(count):
+            jar = Path(folder) / f"lib{n}.jar"
+            with zipfile.ZipFile(jar, "w") as archive:
+                archive.writestr(f"p{n}/C.txt", "x")
+            jars.append(str(jar))
+        class_path = ":".join(jars)
+        times = {}
+        for archive in ("off", "on"):
+            tovir = write_app(folder, exe, home, class_path, "NoSuchMain", [], archive)
+            env = {**os.environ, "TOVIR_CACHE_DIR": str(Path(folder) / "cache")}
+            for _ in range(4):
+                subprocess.run(tovir, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                settle(Path(folder) / "cache")
+            samples = []
+            for _ in range(runs):
+                start = time.perf_counter()
+                subprocess.run(tovir, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                samples.append(time.perf_counter() - start)
+            times[archive] = statistics.median(samples)
+        return times["on"] - times["off"]
+
+
 def main():
     exe = Path(sys.argv[1]).resolve()
     pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
@@ -73,10 +125,15 @@ def main():
     if missing:
         sys.exit(f"missing {', '.join(map(str, missing))}: apt-get install -y libh2-java clojure")
     print(f"load average before: {os.getloadavg()[0]:.2f}, {os.cpu_count()} CPUs")
+    print(f"{'JDK':32} {'program':26} first second third steady (tovir/java)")
     for home in (home for home in JDKS if (home / "release").exists()):
         for name, (jars, main_class, arguments) in PROGRAMS.items():
-            ratio = measure(exe, home, jars, main_class, arguments, pairs)
-            print(f"{home.name:32} {name:26} tovir/java {ratio:.2f}")
+            class_path = ":".join(str(jar) for jar in jars)
+            starts = [ratio_at(n, exe, home, class_path, main_class, arguments, max(5, pairs // 3)) for n in (1, 2, 3)]
+            steady = steady_ratio(exe, home, class_path, main_class, arguments, pairs)
+            print(f"{home.name:32} {name:26} " + " ".join(f"{r:5.2f}" for r in (*starts, steady)))
+    overhead = many_jars_overhead(exe, JDKS[0], 2000, pairs)
+    print(f"2000 small jars: a start with the archive on takes {overhead * 1000:+.1f} ms more than with it off")
     print(f"load average after: {os.getloadavg()[0]:.2f}")
 
 

@@ -84,7 +84,7 @@ struct PlanReport {
     std::wstring mainThreadStackSize;  // the last -Xss or -XX:ThreadStackSize option; empty: the VM's default
     std::vector<PlanPathReport> paths;
     // tovir.startup.archive: its state ("off", "disabled", "none", "valid", "stale",
-    // "made", "recorded"), one line on it, and the options it adds (among the options).
+    // "made", "listed"), one line on it, and the options it adds (among the options).
     std::wstring startupArchiveState;
     std::wstring startupArchive;
     std::vector<std::wstring> startupArchiveOptions;

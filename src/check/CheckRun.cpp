@@ -108,10 +108,13 @@ PlanReport planReport(const LaunchPlan& plan) {
     report.library = plan.library.empty() ? plan.library : platform::absolutePath(plan.library);
     report.options = plan.options;
     const StartupArchivePlan& archive = plan.startupArchive;
+    report.options.insert(report.options.begin(), archive.frontOptions.begin(), archive.frontOptions.end());
     report.options.insert(report.options.end(), archive.options.begin(), archive.options.end());
     report.startupArchiveState = startupArchiveStateName(archive.state);
     report.startupArchive = describeStartupArchive(archive);
-    report.startupArchiveOptions = archive.options;
+    report.startupArchiveOptions = archive.frontOptions;
+    report.startupArchiveOptions.insert(report.startupArchiveOptions.end(), archive.options.begin(),
+                                        archive.options.end());
     report.mainClass = plan.mainClass;
     report.arguments = plan.arguments;
     report.workingFolder = plan.workingFolder;

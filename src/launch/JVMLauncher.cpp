@@ -102,7 +102,7 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     requireLaunchable(plan);
     // The start-up archive's files are settled before the VM reads its options; a check
     // changes nothing and adds none.
-    m_startupArchiveOptions = check ? std::vector<std::wstring>() : settleStartupArchive(plan);
+    m_startupArchiveOptions = check ? ArchiveOptions() : settleStartupArchive(plan);
 
     // 2. Splash screen. (The placeholder window is made on the thread that runs the VM:
     // only the thread that made a window may destroy it.)
@@ -205,7 +205,8 @@ void JVMLauncher::setupJvmInitArgs(const LaunchPlan& plan, JavaVMInitArgs& args,
         std::vector<std::wstring> options = plan.heap.capByAddressSpace
                                                  ? optionsWithAddressSpace(plan, platform::largestFreeAddressBlock())
                                                  : plan.options;
-        options.insert(options.end(), m_startupArchiveOptions.begin(), m_startupArchiveOptions.end());
+        options.insert(options.begin(), m_startupArchiveOptions.front.begin(), m_startupArchiveOptions.front.end());
+        options.insert(options.end(), m_startupArchiveOptions.back.begin(), m_startupArchiveOptions.back.end());
         m_vmOptions.assign(options);
         // A launch gives the VM these options and nothing else: the program sees them as
         // its input arguments (and restarts itself with them). Only a check, which never

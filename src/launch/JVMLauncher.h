@@ -86,6 +86,6 @@ private:
     // under a live VM while the failure unwinds; only the tear-down releases it.
     std::unique_ptr<platform::JVMLibrary> m_jvmLibrary;
     JVMOptions m_vmOptions;
-    std::vector<std::wstring> m_startupArchiveOptions;  // after the plan's options
+    ArchiveOptions m_startupArchiveOptions;  // before and after the plan's options
     PlaceholderWindow m_placeholderWindow;
 };

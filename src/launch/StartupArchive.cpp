@@ -1,5 +1,7 @@
 #include "launch/StartupArchive.h"
 
+#include <cstdlib>
+
 #include "common/Hash64.h"
 #include "common/Text.h"
 
@@ -8,7 +10,29 @@ namespace {
 constexpr char recordHeading[] = "tovir startup archive 1\n";
 
 const char* kindName(ArchiveKind kind) {
-    return kind == ArchiveKind::aotCache ? "aot" : "dynamic";
+    return kind == ArchiveKind::linkedClasses ? "linked" : "static";
+}
+
+// An -XX option's name, without its sign or value.
+std::wstring flagName(const std::wstring& option) {
+    std::wstring name = option.substr(4);
+    if (!name.empty() && (name[0] == L'+' || name[0] == L'-')) name.erase(0, 1);
+    return name.substr(0, name.find(L'='));
+}
+
+// Options of the launch that the background dump does not take: what names this run
+// or its arguments, agents, and whatever writes files or runs commands of its own.
+bool staysWithTheRun(const std::wstring& option) {
+    for (const wchar_t* prefix : {L"-Xlog", L"-verbose", L"-javaagent:", L"-agentlib:", L"-agentpath:", L"-Xrun",
+                                  L"-Xloggc", L"-Xdebug"})
+        if (startsWith(option, prefix)) return true;
+    if (!startsWith(option, L"-XX:")) return false;
+    const std::wstring name = flagName(option);
+    for (const wchar_t* flag : {L"HeapDumpOnOutOfMemoryError", L"HeapDumpPath", L"ErrorFile", L"OnError",
+                                L"OnOutOfMemoryError", L"StartFlightRecording", L"FlightRecorderOptions",
+                                L"LogFile", L"LogVMOutput"})
+        if (name == flag) return true;
+    return false;
 }
 
 std::string utf8(const std::wstring& text) {
@@ -69,8 +93,8 @@ std::wstring keyDifference(const std::vector<std::string>& recorded, const std::
 }  // namespace
 
 ArchiveKind archiveKindFor(int featureVersion) {
-    if (featureVersion >= 24) return ArchiveKind::aotCache;
-    if (featureVersion >= 13) return ArchiveKind::dynamicCds;
+    if (featureVersion >= 24) return ArchiveKind::linkedClasses;
+    if (featureVersion >= 13) return ArchiveKind::classData;
     return ArchiveKind::none;
 }
 
@@ -102,8 +126,38 @@ std::string archiveLine(std::uint64_t size, std::uint64_t hash) {
     return "archive " + number(size) + " " + utf8(hex64(hash)) + "\n";
 }
 
-std::wstring staleReason(const std::string& recorded, const std::string& currentKey, bool archiveExists,
+std::string seenLine(const std::wstring& path, const SeenFile& seen) {
+    return "seen " + number(seen.size) + " " + std::to_string(seen.modified) + " " + number(seen.identity) + " " +
+           std::to_string(seen.changed) + " " + utf8(hex64(seen.hash)) + " " + utf8(withoutControlCharacters(path)) +
+           "\n";
+}
+
+SeenFiles::SeenFiles(const std::string& record) {
+    const std::string zero = utf8(hex64(0));
+    for (std::string line : lines(record)) {
+        if (!startsWithText(line, "seen ")) continue;
+        std::size_t at = 0;
+        for (int field = 0; field < 5 && at != std::string::npos; ++field) at = line.find(' ', at + 1);
+        if (at == std::string::npos || line.size() < at + 18 || line[at + 17] != ' ') continue;
+        const std::uint64_t hash = std::strtoull(line.substr(at + 1, 16).c_str(), nullptr, 16);
+        m_hashes[line.replace(at + 1, 16, zero) + "\n"] = hash;
+    }
+}
+
+bool SeenFiles::hashOf(const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) const {
+    SeenFile probe = facts;
+    probe.hash = 0;
+    const auto found = m_hashes.find(seenLine(path, probe));
+    if (found == m_hashes.end()) return false;
+    hash = found->second;
+    return true;
+}
+
+std::wstring staleReason(const std::string& recordText, const std::string& currentKey, bool archiveExists,
                          std::uint64_t archiveSize, std::uint64_t archiveHash) {
+    std::string recorded;
+    for (const std::string& line : lines(recordText))
+        if (!startsWithText(line, "seen ")) recorded += line + "\n";
     std::vector<std::string> was = lines(recorded);
     if (was.empty() || !startsWithText(was.back(), "archive ")) return L"its record is not one this launcher wrote";
     const std::string archive = was.back() + "\n";
@@ -117,33 +171,47 @@ std::wstring staleReason(const std::string& recorded, const std::string& current
     return std::wstring();
 }
 
-bool isCompleteArchiveStart(ArchiveKind kind, std::uint32_t firstWord) {
-    return firstWord == (kind == ArchiveKind::aotCache ? 0xf00baba2u : 0xf00baba8u);
+bool isCompleteArchiveStart(std::uint32_t firstWord) {
+    return firstWord == 0xf00baba2u;
 }
 
-bool isCompleteConfigurationStart(std::uint32_t firstWord) {
-    return firstWord == 0xcafea07cu;
+std::wstring sharingOption(const std::vector<std::wstring>& options) {
+    for (const std::wstring& option : options) {
+        if (startsWith(option, L"-Xshare")) return option;
+        if (!startsWith(option, L"-XX:")) continue;
+        const std::wstring name = flagName(option);
+        for (const wchar_t* flag : {L"SharedArchiveFile", L"ArchiveClassesAtExit", L"AutoCreateSharedArchive",
+                                    L"RecordDynamicDumpInfo", L"SharedClassListFile", L"DumpLoadedClassList"})
+            if (name == flag) return option;
+        if (startsWith(name, L"AOT")) return option;
+    }
+    return std::wstring();
 }
 
-std::vector<std::wstring> useOptions(ArchiveKind kind, const std::wstring& archive) {
-    if (kind == ArchiveKind::aotCache) return {L"-XX:AOTCache=" + archive, L"-Xlog:cds*=off", L"-Xlog:aot*=off"};
-    return {L"-XX:SharedArchiveFile=" + archive, L"-Xlog:cds*=off"};
+ArchiveOptions useOptions(ArchiveKind kind, const std::wstring& archive, const std::wstring& log) {
+    const auto tags = [kind](const std::wstring& level) {
+        return kind == ArchiveKind::linkedClasses ? L"cds*=" + level + L",aot*=" + level : L"cds*=" + level;
+    };
+    ArchiveOptions options;
+    options.front = {L"-Xlog:" + tags(L"off")};
+    options.back = {L"-XX:SharedArchiveFile=" + archive,
+                    L"-Xlog:" + tags(L"warning") + L":file=\"" + log + L"\"::filecount=0"};
+    return options;
 }
 
-std::vector<std::wstring> createOptions(ArchiveKind kind, const std::wstring& temporary) {
-    // A recording JDK prints its end on the VM's output whatever -Xlog says; only
-    // DisplayVMOutput keeps it off the program's output, on this one run.
-    if (kind == ArchiveKind::aotCache)
-        return {L"-XX:AOTMode=record", L"-XX:AOTConfiguration=" + temporary, L"-XX:+UnlockDiagnosticVMOptions",
-                L"-XX:-DisplayVMOutput", L"-Xlog:cds*=off", L"-Xlog:aot*=off"};
-    return {L"-XX:ArchiveClassesAtExit=" + temporary, L"-Xlog:cds*=off"};
+std::vector<std::wstring> listOptions(const std::wstring& classList) {
+    return {L"-XX:DumpLoadedClassList=" + classList};
 }
 
-std::vector<std::wstring> aotCreateArguments(const std::wstring& configuration, const std::wstring& temporary,
-                                             const std::vector<std::wstring>& launchOptions) {
-    std::vector<std::wstring> arguments = launchOptions;
-    arguments.push_back(L"-XX:AOTMode=create");
-    arguments.push_back(L"-XX:AOTConfiguration=" + configuration);
-    arguments.push_back(L"-XX:AOTCache=" + temporary);
+std::vector<std::wstring> dumpArguments(ArchiveKind kind, const std::wstring& classList,
+                                        const std::wstring& temporary,
+                                        const std::vector<std::wstring>& launchOptions) {
+    std::vector<std::wstring> arguments;
+    for (const std::wstring& option : launchOptions)
+        if (!changesEveryRun(option) && !staysWithTheRun(option)) arguments.push_back(option);
+    arguments.push_back(L"-Xshare:dump");
+    arguments.push_back(L"-XX:SharedClassListFile=" + classList);
+    arguments.push_back(L"-XX:SharedArchiveFile=" + temporary);
+    if (kind == ArchiveKind::linkedClasses) arguments.push_back(L"-XX:+AOTClassLinking");
     return arguments;
 }

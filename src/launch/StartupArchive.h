@@ -5,11 +5,13 @@
 // was made from, the options, and what an archive's files mean.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-// JDK 13 to 23: dynamic class-data sharing (ArchiveClassesAtExit); JDK 24 and later:
-// the AOT cache, recorded on one run and made by a background java; before 13, none.
-enum class ArchiveKind { none, dynamicCds, aotCache };
+// How the archive is made. Both list the classes one ordinary start loads
+// (DumpLoadedClassList), then a background java dumps a static archive from the list.
+// JDK 24 and later also link the classes ahead of time (AOTClassLinking); before 13, none.
+enum class ArchiveKind { none, classData, linkedClasses };
 
 ArchiveKind archiveKindFor(int featureVersion);
 
@@ -49,23 +51,56 @@ std::wstring archiveBaseName(const ArchiveKey& key);
 // The archive's own line of a record: its size and hash, written once it is complete.
 std::string archiveLine(std::uint64_t size, std::uint64_t hash);
 
+// A file as the file system describes it, and its hash when it was so: a record keeps
+// one "seen" line per jar and for the archive, so that a later start hashes a file
+// again only when the file system says it changed.
+struct SeenFile {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::uint64_t identity = 0;
+    std::int64_t changed = 0;
+    std::uint64_t hash = 0;
+};
+std::string seenLine(const std::wstring& path, const SeenFile& seen);
+
+// A record's "seen" lines, read once: the hash it holds for the file at path when the
+// file had exactly these facts.
+class SeenFiles {
+public:
+    explicit SeenFiles(const std::string& record);
+    bool hashOf(const std::wstring& path, const SeenFile& facts, std::uint64_t& hash) const;
+
+private:
+    std::unordered_map<std::string, std::uint64_t> m_hashes;  // by the line with a zero hash
+};
+
 // Why a recorded archive may not be used with the current key and the archive file as
-// it is now; empty when it may. `recorded` is the content of the archive's record file.
+// it is now; empty when it may. `recorded` is the content of the archive's record file
+// ("seen" lines aside).
 std::wstring staleReason(const std::string& recorded, const std::string& currentKey, bool archiveExists,
                          std::uint64_t archiveSize, std::uint64_t archiveHash);
 
-// The first four bytes of a complete file of this kind, which the JVM writes last: the
-// archive (dynamic or AOT cache) and the AOT configuration.
-bool isCompleteArchiveStart(ArchiveKind kind, std::uint32_t firstWord);
-bool isCompleteConfigurationStart(std::uint32_t firstWord);
+// The first four bytes of a complete static archive, which the JVM writes last.
+bool isCompleteArchiveStart(std::uint32_t firstWord);
 
-// The options of each step. The JVM's own archive messages are turned off: they would
-// land on the program's output.
-std::vector<std::wstring> useOptions(ArchiveKind kind, const std::wstring& archive);
-std::vector<std::wstring> createOptions(ArchiveKind kind, const std::wstring& temporary);
-// AOT only: the background java's arguments, the launch's options after its own.
-std::vector<std::wstring> aotCreateArguments(const std::wstring& configuration, const std::wstring& temporary,
-                                             const std::vector<std::wstring>& launchOptions);
+// The first option that already names class sharing or ahead-of-time work: the user's
+// own choice, with which the launcher adds no archive option at all. Empty when none.
+std::wstring sharingOption(const std::vector<std::wstring>& options);
+
+// The options of a start that uses the archive: the JVM's archive messages go to the
+// log in the cache, not on the program's output; `front` before the launch's options
+// (so that the user's own -Xlog of these tags still prints), `back` after them.
+struct ArchiveOptions {
+    std::vector<std::wstring> front, back;
+};
+ArchiveOptions useOptions(ArchiveKind kind, const std::wstring& archive, const std::wstring& log);
+// The option of the start that lists the classes it loads.
+std::vector<std::wstring> listOptions(const std::wstring& classList);
+// The background java's arguments: the launch's options that shape the archive (none
+// that names this run, its arguments, an agent or an output of its own), then the dump's.
+std::vector<std::wstring> dumpArguments(ArchiveKind kind, const std::wstring& classList,
+                                        const std::wstring& temporary,
+                                        const std::vector<std::wstring>& launchOptions);
 
 // The archive as a launch plan holds it: its state, why, its files, and the options this
 // start adds in that state (the ones that make it only if this start gets the lock).
@@ -73,11 +108,11 @@ struct StartupArchivePlan {
     enum class State {
         off,       // tovir.startup.archive=off
         disabled,  // on, but no archive can be had here: why says what stops it
-        none,      // none yet: this start makes it
+        none,      // none yet: this start lists its classes
         valid,     // checked: this start uses it
-        stale,     // there, but may not be used (why): deleted, and this start makes a new one
-        made,      // made by an earlier start: checked and put in place by this one, then used
-        recorded,  // AOT: recorded by an earlier start; this one makes it in the background
+        stale,     // there, but may not be used (why): deleted, and this start lists anew
+        made,      // made in the background: checked and put in place by this start, then used
+        listed,    // classes listed by an earlier start: this one has it made in the background
     };
     State state = State::off;
     std::wstring why;
@@ -85,5 +120,7 @@ struct StartupArchivePlan {
     std::wstring folder;    // the application's cache folder
     std::wstring archive;   // where the checked archive lives
     std::string key;        // the key's record (keyRecord)
-    std::vector<std::wstring> options;
+    std::string seenJars;   // the jars' "seen" lines, for the record
+    std::vector<std::wstring> options;       // added after the launch's options
+    std::vector<std::wstring> frontOptions;  // added before them
 };

@@ -25,18 +25,22 @@ constexpr int failuresBeforeGivingUp = 3;
 
 // The files of one archive, all in the application's cache folder.
 struct ArchiveFiles {
-    std::wstring archive, record, lock, pending, temporary, configuration, log, failed;
+    std::wstring archive, record, lock, pending, temporary, classList, log, failed;
 
-    ArchiveFiles(const std::wstring& folder, const std::wstring& base, ArchiveKind kind) {
+    ArchiveFiles(const std::wstring& folder, const std::wstring& base) {
         const std::wstring stem = folder + sep + base;
-        archive = stem + (kind == ArchiveKind::aotCache ? L".aot" : L".jsa");
+        archive = stem + L".jsa";
         record = stem + L".record";
         lock = stem + L".lock";
         pending = stem + L".pending";
         temporary = archive + L".part";
-        configuration = stem + L".aotconf";
+        classList = stem + L".classlist";
         log = stem + L".log";
         failed = stem + L".failed";
+    }
+
+    std::vector<const std::wstring*> all() const {
+        return {&archive, &record, &lock, &pending, &temporary, &classList, &log, &failed};
     }
 };
 
@@ -49,7 +53,7 @@ std::string readSmallFile(const std::wstring& path) {
 
 bool hashRange(std::FILE* file, std::uint64_t from, std::uint64_t count, Hash64& hash) {
     if (!platform::seekTo(file, from)) return false;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(1 << 16);
     while (count > 0) {
         const std::size_t want = count < buffer.size() ? static_cast<std::size_t>(count) : buffer.size();
         if (std::fread(buffer.data(), 1, want, file) != want) return false;
@@ -105,6 +109,22 @@ std::uint64_t jarContentHash(const std::wstring& path) {
     }
     Hash64 whole;
     return hashRange(file.get(), 0, size, whole) ? whole.value() : 0;
+}
+
+// JAVA_TOOL_OPTIONS as the VM splits it, on white space (quotes are rare and only
+// group words, which cannot turn one into a class-sharing option).
+std::vector<std::wstring> wordsOf(const std::wstring& text) {
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (wchar_t c : text + L" ") {
+        if (c != L' ' && c != L'\t' && c != L'\n' && c != L'\r') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
 }
 
 std::vector<std::wstring> classPathElements(const std::wstring& text) {
@@ -164,6 +184,13 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     if (!enabled) return archive;
     if (!plan.jvm) return disabled(archive, L"no JVM was chosen");
     if (plan.optionsFailure) return disabled(archive, L"the JVM options could not be made");
+    // The user's own choice of class sharing is left exactly as it is.
+    std::vector<std::wstring> named = plan.options;
+    for (const std::wstring& option : wordsOf(platform::environmentVariable(L"JAVA_TOOL_OPTIONS")))
+        named.push_back(option);
+    const std::wstring userSharing = sharingOption(named);
+    if (!userSharing.empty())
+        return disabled(archive, L"the JVM options already choose class sharing: " + userSharing);
     // A JVM named by its library path (tovir.jvm.path) has no version or home of its own:
     // the release file of the home that holds the library tells both.
     const std::wstring home = javaHomeOf(*plan.jvm, plan.library);
@@ -179,6 +206,9 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
                                      L", which cannot archive an application's classes (Java 13 or later can)");
     archive.folder = cacheFolder(applicationName);
     if (archive.folder.empty()) return disabled(archive, L"this user has no cache folder");
+    // Anything another user could have put there is never given to the VM.
+    const std::wstring untrusted = platform::cacheFolderProblem(archive.folder);
+    if (!untrusted.empty()) return disabled(archive, untrusted);
 
     ArchiveKey key;
     key.kind = archive.kind;
@@ -188,50 +218,79 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     key.librarySize = library.size;
     key.libraryModified = library.modified;
     key.options = plan.options;
+    std::vector<platform::FileFacts> jarFacts;
     for (const std::wstring& element : classPathElements(plan.vmClassPath)) {
         const std::wstring path = element.empty() || !platform::isAbsolutePath(element)
                                       ? plan.workingFolder + sep + (element.empty() ? L"." : element)
                                       : element;
         // The JVM archives no class from a folder, and could not tell a changed one.
-        if (platform::pathKind(path) == platform::PathKind::folder)
-            return disabled(archive, L"the class path holds a folder: " + path);
-        const platform::FileFacts facts = platform::fileFacts(path);
-        key.jars.push_back({path, facts.isFile, facts.size, facts.modified, facts.isFile ? jarContentHash(path) : 0});
+        jarFacts.push_back(platform::fileFacts(path));
+        if (jarFacts.back().isFolder) return disabled(archive, L"the class path holds a folder: " + path);
+        key.jars.push_back({path, jarFacts.back().isFile, jarFacts.back().size, jarFacts.back().modified, 0});
     }
-    archive.key = keyRecord(key);
-    const ArchiveFiles files(archive.folder, archiveBaseName(key), archive.kind);
+    // Named without the jars' facts: the files are known before any jar is read.
+    const ArchiveFiles files(archive.folder, archiveBaseName(key));
     archive.archive = files.archive;
+    for (const std::wstring* path : files.all()) {
+        const std::wstring problem = platform::cacheFileProblem(*path);
+        if (problem.empty()) continue;
+        for (JarFacts& jar : key.jars)
+            if (jar.exists) jar.contentHash = jarContentHash(jar.path);
+        archive.key = keyRecord(key);
+        archive.state = State::stale;
+        archive.why = problem;
+        archive.options = listOptions(files.classList);
+        return archive;
+    }
     if (failureCount(files) >= failuresBeforeGivingUp)
         return disabled(archive, L"making it did not finish " + std::to_wstring(failuresBeforeGivingUp) +
                                      L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
 
+    // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);
+    const SeenFiles seenBefore(record);
+    for (std::size_t i = 0; i < key.jars.size(); ++i) {
+        JarFacts& jar = key.jars[i];
+        if (!jar.exists) continue;
+        SeenFile seen{jar.size, jar.modified, jarFacts[i].identity, jarFacts[i].changed, 0};
+        if (!seenBefore.hashOf(jar.path, seen, seen.hash)) seen.hash = jarContentHash(jar.path);
+        jar.contentHash = seen.hash;
+        archive.seenJars += seenLine(jar.path, seen);
+    }
+    archive.key = keyRecord(key);
+
     const platform::FileFacts found = platform::fileFacts(files.archive);
     if (!record.empty() || found.isFile) {
-        std::uint64_t size = 0, hash = 0;
-        const bool readable = found.isFile && hashWholeFile(files.archive, size, hash);
+        std::uint64_t size = found.size, hash = 0;
+        const bool readable =
+            found.isFile &&
+            (seenBefore.hashOf(files.archive, {found.size, found.modified, found.identity, found.changed, 0}, hash) ||
+             hashWholeFile(files.archive, size, hash));
         archive.why = record.empty() ? L"there is no record of its making"
                                      : staleReason(record, archive.key, readable, size, hash);
         archive.state = archive.why.empty() ? State::valid : State::stale;
-        archive.options = archive.why.empty() ? useOptions(archive.kind, files.archive)
-                                              : createOptions(archive.kind, archive.kind == ArchiveKind::aotCache
-                                                                                ? files.configuration
-                                                                                : files.temporary);
+        if (archive.why.empty()) {
+            const ArchiveOptions use = useOptions(archive.kind, files.archive, files.log);
+            archive.frontOptions = use.front;
+            archive.options = use.back;
+        } else {
+            archive.options = listOptions(files.classList);
+        }
         return archive;
     }
     const std::string pending = readSmallFile(files.pending);
     const bool forThisKey = pending.compare(0, archive.key.size(), archive.key) == 0 && !archive.key.empty();
     const bool makingStarted = forThisKey && pending.substr(archive.key.size()) == "started\n";
-    if (forThisKey && isCompleteArchiveStart(archive.kind, firstWord(files.temporary))) {
+    if (forThisKey && makingStarted && isCompleteArchiveStart(firstWord(files.temporary))) {
         archive.state = State::made;
-        archive.options = useOptions(archive.kind, files.archive);
-    } else if (forThisKey && !makingStarted && archive.kind == ArchiveKind::aotCache &&
-               isCompleteConfigurationStart(firstWord(files.configuration))) {
-        archive.state = State::recorded;
+        const ArchiveOptions use = useOptions(archive.kind, files.archive, files.log);
+        archive.frontOptions = use.front;
+        archive.options = use.back;
+    } else if (forThisKey && !makingStarted && platform::fileFacts(files.classList).size > 0) {
+        archive.state = State::listed;
     } else {
         archive.state = State::none;
-        archive.options = createOptions(archive.kind, archive.kind == ArchiveKind::aotCache ? files.configuration
-                                                                                              : files.temporary);
+        archive.options = listOptions(files.classList);
     }
     return archive;
 }
@@ -245,7 +304,7 @@ std::wstring startupArchiveStateName(StartupArchivePlan::State state) {
         case State::valid: return L"valid";
         case State::stale: return L"stale";
         case State::made: return L"made";
-        case State::recorded: return L"recorded";
+        case State::listed: return L"listed";
     }
     return std::wstring();
 }
@@ -255,13 +314,14 @@ std::wstring describeStartupArchive(const StartupArchivePlan& archive) {
     switch (archive.state) {
         case State::off: return L"off";
         case State::disabled: return L"disabled: " + archive.why;
-        case State::none: return L"none yet: this start makes it, in " + archive.folder;
+        case State::none: return L"none yet: this start lists the classes it loads, in " + archive.folder;
         case State::valid: return L"valid, used: " + archive.archive;
-        case State::stale: return L"stale, " + archive.why + L": this start deletes it and makes a new one";
+        case State::stale: return L"stale, " + archive.why + L": this start deletes it and lists the classes anew";
         case State::made:
-            return L"made by an earlier start: this start checks it, puts it in place and uses it: " + archive.archive;
-        case State::recorded:
-            return L"recorded by an earlier start: this start makes it in the background, for the next starts";
+            return L"made in the background: this start checks it, puts it in place and uses it: " + archive.archive;
+        case State::listed:
+            return L"classes listed by an earlier start: this start has it made in the background, for the next "
+                   L"starts";
     }
     return std::wstring();
 }
@@ -273,9 +333,10 @@ void record(const LaunchPlan& plan, const std::wstring& text) {
 }
 
 void removeArchiveFiles(const ArchiveFiles& files) {
-    for (const std::wstring* path : {&files.archive, &files.record, &files.temporary, &files.configuration,
-                                     &files.pending})
+    for (const std::wstring* path : {&files.archive, &files.record, &files.temporary, &files.classList,
+                                     &files.pending, &files.log})
         platform::removeFile(*path);
+    if (!platform::cacheFileProblem(files.failed).empty()) platform::removeFile(files.failed);
 }
 
 // The archive an earlier start made, checked and put in place: its record first, so
@@ -283,12 +344,22 @@ void removeArchiveFiles(const ArchiveFiles& files) {
 bool checkIn(const StartupArchivePlan& archive, const ArchiveFiles& files) {
     std::uint64_t size = 0, hash = 0;
     if (!hashWholeFile(files.temporary, size, hash)) return false;
-    if (!platform::writeFileAtomically(files.record, archive.key + archiveLine(size, hash)) ||
+    const std::string record = archive.key + archive.seenJars;
+    if (!platform::writeFileAtomically(files.record, record + archiveLine(size, hash)) ||
         !platform::replaceFile(files.temporary, files.archive)) {
         platform::removeFile(files.record);
         return false;
     }
+    // The archive as the file system sees it in place (a rename changes its ctime), so
+    // that later starts read it again only when it changed.
+    const platform::FileFacts placed = platform::fileFacts(files.archive);
+    if (placed.size == size)
+        platform::writeFileAtomically(
+            files.record,
+            record + seenLine(files.archive, {placed.size, placed.modified, placed.identity, placed.changed, hash}) +
+                archiveLine(size, hash));
     platform::removeFile(files.pending);
+    platform::removeFile(files.classList);
     return true;
 }
 
@@ -302,18 +373,31 @@ bool passesToTheVm(const std::wstring& folder) {
     }
 }
 
+// A start that uses the archive: its log, where the JVM's archive messages go, is made
+// private before the JVM appends to it. Without that log, no archive either.
+ArchiveOptions usedArchive(const StartupArchivePlan& archive, const LaunchPlan& plan) {
+    const std::wstring base = archive.archive.substr(0, archive.archive.size() - 4);
+    const ArchiveFiles files(archive.folder, base.substr(base.find_last_of(sep) + 1));
+    if (!platform::makePrivateFile(files.log)) {
+        record(plan, L"not used: its log cannot be made: " + files.log);
+        return {};
+    }
+    return {archive.frontOptions, archive.options};
+}
+
 std::wstring javaProgram(const LaunchPlan& plan) {
     return javaHomeOf(*plan.jvm, plan.library) + sep + L"bin" + sep + L"java" + platform::executableSuffix;
 }
 
 }  // namespace
 
-std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan) {
+ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
     using State = StartupArchivePlan::State;
     const StartupArchivePlan& planned = plan.startupArchive;
     if (planned.state == State::off) return {};
     record(plan, describeStartupArchive(planned));
-    if (planned.state == State::disabled || planned.state == State::valid) return planned.options;
+    if (planned.state == State::disabled) return {};
+    if (planned.state == State::valid) return usedArchive(planned, plan);
     if (!platform::makeFolders(planned.folder)) {
         record(plan, L"not made: the cache folder cannot be made: " + planned.folder);
         return {};
@@ -324,9 +408,16 @@ std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan) {
     }
     // One start at a time makes or changes it; the others run without, as before.
     const std::wstring base = planned.archive.substr(0, planned.archive.size() - 4);
-    const ArchiveFiles files(planned.folder, base.substr(base.find_last_of(sep) + 1), planned.kind);
+    const ArchiveFiles files(planned.folder, base.substr(base.find_last_of(sep) + 1));
     platform::FileLock lock(files.lock);
     if (!lock.held()) {
+        const std::wstring problem = platform::cacheFileProblem(files.lock);
+        if (!problem.empty()) {
+            // Removed (a link itself, never what it names), for the next start to make anew.
+            platform::removeFile(files.lock);
+            record(plan, L"not made: " + problem);
+            return {};
+        }
         record(plan, platform::fileFacts(files.lock).isFile
                          ? L"not made now: another start holds " + files.lock
                          : L"not made: the cache folder is not writable: " + planned.folder);
@@ -336,22 +427,23 @@ std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan) {
     const StartupArchivePlan now = planStartupArchive(true, plan, planned.folder.substr(planned.folder.find_last_of(sep) + 1));
     switch (now.state) {
         case State::valid:
-            return now.options;
+            return usedArchive(now, plan);
         case State::made:
             if (checkIn(now, files)) {
                 record(plan, L"put in place: " + files.archive);
-                return now.options;
+                return usedArchive(now, plan);
             }
             removeArchiveFiles(files);
             record(plan, L"not put in place: it could not be checked or moved");
             return {};
-        case State::recorded: {
-            // The user does not wait: a background java makes it, holding the lock.
+        case State::listed: {
+            // The user does not wait: a background java makes it, holding the lock until it
+            // ends; this start lets go of it at once.
             if (!platform::writeFileAtomically(files.pending, now.key + "started\n")) return {};
-            lock.keepUntilExit();
             platform::removeFile(files.temporary);
             const bool started = platform::startDetached(
-                javaProgram(plan), aotCreateArguments(files.configuration, files.temporary, plan.options), files.log);
+                javaProgram(plan), dumpArguments(now.kind, files.classList, files.temporary, plan.options), files.log,
+                lock);
             record(plan, started ? L"being made in the background, logged in " + files.log
                                  : L"not made: " + javaProgram(plan) + L" could not be started");
             return {};
@@ -362,13 +454,15 @@ std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan) {
             if (readSmallFile(files.pending).compare(0, now.key.size(), now.key) == 0)
                 platform::writeFileAtomically(files.failed, std::to_string(failureCount(files) + 1) + "\n");
             removeArchiveFiles(files);
-            if (!platform::writeFileAtomically(files.pending, now.key)) {
+            // The list made private before the JVM writes it: it keeps the file's mode.
+            if (!platform::writeFileAtomically(files.pending, now.key) ||
+                !platform::makePrivateFile(files.classList)) {
                 record(plan, L"not made: the cache folder is not writable: " + planned.folder);
                 return {};
             }
-            // Held to the end of this process: the JVM writes the archive as it exits.
+            // Held to the end of this process: the JVM writes the list until it exits.
             lock.keepUntilExit();
-            return now.options;
+            return {{}, now.options};
         }
         case State::off:
         case State::disabled:

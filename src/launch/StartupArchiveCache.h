@@ -23,4 +23,4 @@ std::wstring startupArchiveStateName(StartupArchivePlan::State state);
 // The launcher's step before the VM: settles the files for the plan's state and returns
 // the options to add to the launch (none when the archive cannot be had now). Never
 // fails the launch; the debug file says what was done and why.
-std::vector<std::wstring> settleStartupArchive(const LaunchPlan& plan);
+ArchiveOptions settleStartupArchive(const LaunchPlan& plan);

@@ -32,15 +32,15 @@ TEST(Hash64, GivesTheXxh64ValuesWhateverThePieces) {
 TEST(StartupArchive, KindFollowsTheJavaFeatureVersion) {
     EXPECT_EQ(archiveKindFor(8), ArchiveKind::none);
     EXPECT_EQ(archiveKindFor(12), ArchiveKind::none);
-    EXPECT_EQ(archiveKindFor(13), ArchiveKind::dynamicCds);
-    EXPECT_EQ(archiveKindFor(23), ArchiveKind::dynamicCds);
-    EXPECT_EQ(archiveKindFor(24), ArchiveKind::aotCache);
-    EXPECT_EQ(archiveKindFor(25), ArchiveKind::aotCache);
+    EXPECT_EQ(archiveKindFor(13), ArchiveKind::classData);
+    EXPECT_EQ(archiveKindFor(23), ArchiveKind::classData);
+    EXPECT_EQ(archiveKindFor(24), ArchiveKind::linkedClasses);
+    EXPECT_EQ(archiveKindFor(25), ArchiveKind::linkedClasses);
 }
 
 ArchiveKey sampleKey() {
     ArchiveKey key;
-    key.kind = ArchiveKind::dynamicCds;
+    key.kind = ArchiveKind::classData;
     key.jvmHome = L"/usr/lib/jvm/java-17";
     key.releaseHash = 1;
     key.librarySize = 22000000;
@@ -100,13 +100,66 @@ TEST(StartupArchive, StaleReasonNamesWhatChanged) {
         EXPECT_EQ(staleReason(c.recorded, c.current, c.exists, c.size, c.hash), c.why) << c.recorded;
 }
 
+TEST(StartupArchive, AFileIsHashedAgainOnlyWhenTheFileSystemSaysItChanged) {
+    const SeenFile seen{1000, 1700000001, 4242, 1700000002, 0xabcdef0123456789ULL};
+    const std::string record = keyRecord(sampleKey()) + seenLine(L"/app/lib/a.jar", seen) + archiveLine(500, 0x1234);
+    const SeenFiles recorded(record);
+    std::uint64_t hash = 0;
+    ASSERT_TRUE(recorded.hashOf(L"/app/lib/a.jar", seen, hash));
+    EXPECT_EQ(hash, 0xabcdef0123456789ULL);
+    SeenFile bigger = seen, written = seen, replaced = seen, changed = seen;
+    bigger.size += 1;
+    written.modified += 1;
+    replaced.identity += 1;
+    changed.changed += 1;
+    for (const SeenFile& other : {bigger, written, replaced, changed})
+        EXPECT_FALSE(recorded.hashOf(L"/app/lib/a.jar", other, hash));
+    EXPECT_FALSE(recorded.hashOf(L"/app/lib/a.jar.old", seen, hash));
+    // The "seen" lines are no part of the key.
+    EXPECT_EQ(staleReason(record, keyRecord(sampleKey()), true, 500, 0x1234), L"");
+}
+
 TEST(StartupArchive, OnlyAFileWithTheJvmsHeaderCountsAsComplete) {
-    EXPECT_TRUE(isCompleteArchiveStart(ArchiveKind::dynamicCds, 0xf00baba8u));
-    EXPECT_FALSE(isCompleteArchiveStart(ArchiveKind::dynamicCds, 0xf00baba2u));
-    EXPECT_TRUE(isCompleteArchiveStart(ArchiveKind::aotCache, 0xf00baba2u));
-    EXPECT_FALSE(isCompleteArchiveStart(ArchiveKind::aotCache, 0));
-    EXPECT_TRUE(isCompleteConfigurationStart(0xcafea07cu));
-    EXPECT_FALSE(isCompleteConfigurationStart(0));
+    EXPECT_TRUE(isCompleteArchiveStart(0xf00baba2u));
+    EXPECT_FALSE(isCompleteArchiveStart(0xf00baba8u));  // a dynamic archive
+    EXPECT_FALSE(isCompleteArchiveStart(0));             // its header not yet written
+}
+
+TEST(StartupArchive, TheUsersOwnClassSharingOptionsAreFound) {
+    const std::vector<std::pair<std::wstring, bool>> cases = {
+        {L"-Xshare:off", true},
+        {L"-Xshare:auto", true},
+        {L"-XX:SharedArchiveFile=/tmp/a.jsa", true},
+        {L"-XX:ArchiveClassesAtExit=/tmp/a.jsa", true},
+        {L"-XX:+AutoCreateSharedArchive", true},
+        {L"-XX:+RecordDynamicDumpInfo", true},
+        {L"-XX:AOTCache=app.aot", true},
+        {L"-XX:AOTMode=off", true},
+        {L"-XX:-AOTClassLinking", true},
+        {L"-XX:SharedClassListFile=a.lst", true},
+        {L"-XX:DumpLoadedClassList=a.lst", true},
+        {L"-Xlog:cds", false},
+        {L"-XX:+PrintCommandLineFlags", false},
+        {L"-Dfoo=-Xshare:off", false},
+        {L"-XX:MaxRAMPercentage=50", false},
+    };
+    for (const auto& [option, found] : cases)
+        EXPECT_EQ(sharingOption({L"-Xmx64m", option}), found ? option : std::wstring()) << option;
+}
+
+TEST(StartupArchive, TheBackgroundDumpTakesNoRunsArgumentsAgentsOrOutputs) {
+    const std::vector<std::wstring> launch = {
+        L"-Djava.class.path=/app/a.jar", L"-Xmx64m", L"-Dsun.java.command=app.Main --password s3cret",
+        L"-Dprocess.id=77", L"-javaagent:/a/agent.jar", L"-agentlib:jdwp=transport=dt_socket",
+        L"-Xlog:gc:file=/var/log/gc.txt", L"-XX:+HeapDumpOnOutOfMemoryError", L"-XX:HeapDumpPath=/tmp",
+        L"-XX:OnError=rm -rf x", L"-XX:StartFlightRecording=filename=/tmp/x.jfr", L"-verbose:class",
+        L"--add-opens=java.base/java.lang=ALL-UNNAMED", L"-XX:+UseSerialGC"};
+    EXPECT_EQ(dumpArguments(ArchiveKind::classData, L"/c/k.classlist", L"/c/k.jsa.part", launch),
+              (std::vector<std::wstring>{L"-Djava.class.path=/app/a.jar", L"-Xmx64m",
+                                         L"--add-opens=java.base/java.lang=ALL-UNNAMED", L"-XX:+UseSerialGC",
+                                         L"-Xshare:dump", L"-XX:SharedClassListFile=/c/k.classlist",
+                                         L"-XX:SharedArchiveFile=/c/k.jsa.part"}));
+    EXPECT_EQ(dumpArguments(ArchiveKind::linkedClasses, L"l", L"t", {}).back(), L"-XX:+AOTClassLinking");
 }
 
 TEST(StartupArchive, ApplicationNameDropsFolderAndExecutableSuffix) {

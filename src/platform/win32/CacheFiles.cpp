@@ -1,6 +1,10 @@
 #include "platform/CacheFiles.h"
 
 #include <windows.h>
+// windows.h first: these build on its types.
+#include <aclapi.h>
+#include <ntsecapi.h>
+#include <sddl.h>
 
 #include "platform/Environment.h"
 
@@ -47,7 +51,81 @@ private:
 HANDLE openInheritable(const std::wstring& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// The background program's CPU time: a dump that runs longer than this is stuck.
+constexpr LONGLONG backgroundCpuSeconds = 600;
+
+// The user running this process, as its token names it.
+std::vector<unsigned char> userSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    Handle owned(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+    const auto* bytes = static_cast<const unsigned char*>(sid);
+    return std::vector<unsigned char>(bytes, bytes + GetLengthSid(sid));
+}
+
+// The user, and the accounts that may change any file anyway.
+bool trustedSid(PSID sid, const std::vector<unsigned char>& user) {
+    return (!user.empty() && EqualSid(sid, const_cast<unsigned char*>(user.data()))) ||
+           IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+}
+
+constexpr DWORD writeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                              WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+// Why an entry of the cache is not the user's own and private; empty when it is.
+std::wstring securityProblem(const std::wstring& path, const wchar_t* what) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? std::wstring()
+                                                                              : what + path + L" cannot be read";
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return what + path + L" is a link";
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return what + path + L" cannot be read";
+    const std::vector<unsigned char> user = userSid();
+    std::wstring problem;
+    if (!owner || !trustedSid(owner, user)) {
+        problem = what + path + L" belongs to another user";
+    } else if (!dacl) {
+        problem = what + path + L" is writable by other users";
+    } else {
+        for (DWORD index = 0; index < dacl->AceCount && problem.empty(); ++index) {
+            void* entry = nullptr;
+            if (!GetAce(dacl, index, &entry)) continue;
+            const auto* header = static_cast<ACE_HEADER*>(entry);
+            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
+            auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+            if ((allowed->Mask & writeRights) && !trustedSid(&allowed->SidStart, user))
+                problem = what + path + L" is writable by other users";
+        }
+    }
+    LocalFree(descriptor);
+    return problem;
+}
+
+// A fresh name nobody can guess, for a file created beside `path`.
+std::wstring freshName(const std::wstring& path) {
+    unsigned char random[8] = {};
+    RtlGenRandom(random, sizeof(random));
+    std::wstring name = path + L".new.";
+    for (unsigned char byte : random) {
+        name += L"0123456789abcdef"[byte >> 4];
+        name += L"0123456789abcdef"[byte & 15];
+    }
+    return name;
 }
 
 }  // namespace
@@ -59,21 +137,42 @@ std::wstring userCacheFolder() {
 FileFacts fileFacts(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     FileFacts facts;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-        return facts;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return facts;
+    facts.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return facts;
     facts.isFile = true;
     facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     facts.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                                data.ftLastWriteTime.dwLowDateTime);
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    FILE_BASIC_INFO basic{};
+    if (file.valid() && GetFileInformationByHandle(file.get(), &information) &&
+        GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic))) {
+        facts.identity = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+        facts.changed = basic.ChangeTime.QuadPart;
+    }
     return facts;
 }
 
 bool makeFolders(const std::wstring& path) {
+    // Full control for this user only, not inherited from above, and passed on to
+    // everything made inside.
+    const std::vector<unsigned char> user = userSid();
+    wchar_t* sidText = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (user.empty() || !ConvertSidToStringSidW(const_cast<unsigned char*>(user.data()), &sidText)) return false;
+    const std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;") + sidText + L")";
+    LocalFree(sidText);
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
     for (std::size_t separator = path.find_first_of(L"\\/", 3);; separator = path.find_first_of(L"\\/", separator + 1)) {
-        CreateDirectoryW(path.substr(0, separator).c_str(), nullptr);
+        CreateDirectoryW(path.substr(0, separator).c_str(), &ownerOnly);
         if (separator == std::wstring::npos) break;
     }
+    LocalFree(descriptor);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -82,16 +181,39 @@ bool replaceFile(const std::wstring& from, const std::wstring& to) {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+std::wstring cacheFolderProblem(const std::wstring& folder) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return L"the cache folder " + folder + L" is not a folder";
+    return securityProblem(folder, L"the cache folder ");
+}
+
+std::wstring cacheFileProblem(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return L"the file " + path + L" is not a regular file";
+    return securityProblem(path, L"the file ");
+}
+
 bool removeFile(const std::wstring& path) {
     return DeleteFileW(path.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool makePrivateFile(const std::wstring& path) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.valid()) return true;
+    return GetLastError() == ERROR_FILE_EXISTS && cacheFileProblem(path).empty();
+}
+
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
-    const std::wstring temporary = path + L".new" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring temporary = freshName(path);
     bool written = false;
     {
-        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+        // CREATE_NEW: never an existing file, nor through a link; the folder's DACL applies.
+        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!file.valid()) return false;
         DWORD count = 0;
         written = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
@@ -104,9 +226,16 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
 
 // Opened without sharing: while the handle is open (here or in a program that inherited
 // it), every other open fails, and the system closes it when its last holder ends.
+// A link is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused.
 FileLock::FileLock(const std::wstring& path)
-    : m_handle(reinterpret_cast<std::intptr_t>(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {}
+    : m_handle(reinterpret_cast<std::intptr_t>(
+          CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
+    if (held() && !cacheFileProblem(path).empty()) {
+        CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    }
+}
 
 FileLock::~FileLock() {
     if (held()) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
@@ -123,16 +252,17 @@ void FileLock::keepUntilExit() {
 }
 
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                   const std::wstring& logFile) {
+                   const std::wstring& logFile, const FileLock& heldLock) {
     std::wstring commandLine = quoted(program);
     for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
     Handle input(openInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING));
-    Handle output(openInheritable(logFile, FILE_APPEND_DATA, OPEN_ALWAYS));
+    DeleteFileW(logFile.c_str());
+    Handle output(openInheritable(logFile, FILE_APPEND_DATA, CREATE_NEW));
     if (!input.valid() || !output.valid()) return false;
     // Only these handles go to the program: its standard handles and the kept lock.
     HANDLE lock = INVALID_HANDLE_VALUE;
-    if (g_keptLock != INVALID_HANDLE_VALUE &&
-        !DuplicateHandle(GetCurrentProcess(), g_keptLock, GetCurrentProcess(), &lock, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    if (heldLock.held() && !DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(heldLock.handle()),
+                                            GetCurrentProcess(), &lock, 0, TRUE, DUPLICATE_SAME_ACCESS))
         lock = INVALID_HANDLE_VALUE;
     Handle inheritedLock(lock);
     HANDLE inherited[3] = {input.get(), output.get(), lock};
@@ -154,9 +284,19 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
         startup.lpAttributeList = attributes;
         PROCESS_INFORMATION process{};
         started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                 CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP, nullptr,
-                                 nullptr, &startup.StartupInfo, &process) != 0;
+                                 CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP |
+                                     CREATE_SUSPENDED | IDLE_PRIORITY_CLASS,
+                                 nullptr, nullptr, &startup.StartupInfo, &process) != 0;
         if (started) {
+            // Its CPU time bounded by a job that ends with it.
+            HANDLE job = CreateJobObjectW(nullptr, nullptr);
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_TIME;
+            limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = backgroundCpuSeconds * 10000000;
+            if (job && SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits)))
+                AssignProcessToJobObject(job, process.hProcess);
+            if (job) CloseHandle(job);
+            ResumeThread(process.hThread);
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
         }
