@@ -106,7 +106,7 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
 
     // 2. Splash screen. (The placeholder window is made on the thread that runs the VM:
     // only the thread that made a window may destroy it.)
-    if (!check) showSplashScreen(*plan.jvm, plan.splashFile);
+    if (!check) showSplashScreen(plan.library, plan.splashFile);
 
     // 4. The JVM library.
     m_jvmLibrary = std::make_unique<platform::JVMLibrary>(plan.library);
