@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/Text.h"
 #include "platform/Environment.h"
 
 namespace platform {
@@ -87,7 +88,7 @@ bool removeFile(const std::wstring& path) {
 }
 
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
-    const std::wstring temporary = path + L".new" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring temporary = path + L".new" + decimalText(GetCurrentProcessId());
     bool written = false;
     {
         Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,

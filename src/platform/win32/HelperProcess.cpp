@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "common/Text.h"
 #include "platform/Process.h"
 
 namespace platform {
@@ -111,7 +112,7 @@ bool secretComesFirst(HANDLE channel, const std::string& secret) {
 }
 
 std::wstring number(HANDLE handle) {
-    return std::to_wstring(reinterpret_cast<std::uintptr_t>(handle));
+    return decimalText(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 HANDLE handleNamed(const std::wstring& text) {
