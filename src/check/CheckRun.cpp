@@ -11,6 +11,7 @@
 #include "check/RuntimeClasses.h"
 #include "check/Suggestions.h"
 #include "common/Guard.h"
+#include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "launch/LaunchPlan.h"
@@ -76,7 +77,7 @@ std::optional<JvmChoice> choiceOf(const SelectionTrace& trace, const JVMCandidat
         if (acceptable == 1) return JvmChoice{i, L"the only acceptable JVM"};
         if (!trace.preferredAs.empty())
             return JvmChoice{i, trace.preferredAs + L", preferred to a higher rank by tovir.jvm.prefer=default"};
-        return JvmChoice{i, L"the highest rank of the " + std::to_wstring(acceptable) +
+        return JvmChoice{i, L"the highest rank of the " + decimalText(acceptable) +
                                 L" acceptable JVMs: version first, then the bundle and VM type preferences (" +
                                 chosen->getComparableVersion() + L")"};
     }

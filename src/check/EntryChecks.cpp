@@ -92,7 +92,7 @@ void addValueWarnings(const std::wstring& key, const std::wstring& value, const 
         warnings.push_back(unusable(L"\"" + value + L"\" is no number, so no heap size comes of it"));
     if (traits->kind == KeyKind::size && !value.empty() &&
         value.find_first_not_of(L"0123456789") != std::wstring::npos)
-        warnings.push_back(unusable(L"\"" + value + L"\" is read as " + std::to_wstring(heap::parseLimit(value)) +
+        warnings.push_back(unusable(L"\"" + value + L"\" is read as " + decimalText(heap::parseLimit(value)) +
                                     L" KB: a limit is a number of KB, without a unit"));
     if ((traits->kind == KeyKind::filePath || traits->kind == KeyKind::folderPath) && !value.empty()) {
         const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
@@ -236,7 +236,7 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         }
         if (winner)
             reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"overridden by line " + std::to_wstring(winner->line) +
+                                           L"overridden by line " + decimalText(winner->line) +
                                                L", which sets " + earlier.key + L" later",
                                            {}});
     }

@@ -210,7 +210,7 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
                              unrecognized(option), false};
         for (const GoneOption& gone : goneOptions)
             if (release >= gone.goneIn && startsWith(option, gone.prefix))
-                return VmRefusal{option, L"no longer known from Java " + std::to_wstring(gone.goneIn) + L" on",
+                return VmRefusal{option, L"no longer known from Java " + decimalText(gone.goneIn) + L" on",
                                  unrecognized(option), false};
         if (startsWith(option, L"-Xmx")) maximum = sizeInBytes(option.substr(4));
         if (startsWith(option, L"-XX:MaxHeapSize=")) maximum = sizeInBytes(option.substr(16));

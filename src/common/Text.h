@@ -19,6 +19,14 @@ std::wstring toUpperAscii(std::wstring text);
 
 bool startsWith(const std::wstring& text, const std::wstring& prefix);
 
+// An integer in decimal, as std::to_wstring writes it. std::to_wstring formats through
+// the C library's wide printf, which the Windows launcher would carry for this alone.
+template <typename Integer>
+std::wstring decimalText(Integer value) {
+    const std::string digits = std::to_string(value);
+    return std::wstring(digits.begin(), digits.end());
+}
+
 // The text with every control character but tab as "?": a line feed or carriage return
 // inside a value would split a line-based record, a NUL would hide the rest of it.
 std::wstring withoutControlCharacters(std::wstring text);

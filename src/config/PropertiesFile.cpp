@@ -118,7 +118,7 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
     if (nul != std::wstring::npos) {
         const auto line = 1 + std::count(file.text.begin(), file.text.begin() + static_cast<std::ptrdiff_t>(nul), L'\n');
         throw FailureMessage(L"The configuration file " + fileName + L" has a NUL byte on line " +
-                             std::to_wstring(line) + L".");
+                             decimalText(line) + L".");
     }
     EntryList entries;
     addLines(file.text, entries);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/Text.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
 
@@ -93,11 +94,11 @@ Sizes finalSizes(Bounds maximum, Bounds initial, std::uint32_t cap) {
 }
 
 std::wstring maximumOption(std::int32_t kb) {
-    return kb > 0 ? L"-Xmx" + std::to_wstring(kb) + L"k" : std::wstring();
+    return kb > 0 ? L"-Xmx" + decimalText(kb) + L"k" : std::wstring();
 }
 
 std::wstring initialOption(std::int32_t kb) {
-    return kb > 0 ? L"-Xms" + std::to_wstring(kb) + L"k" : std::wstring();
+    return kb > 0 ? L"-Xms" + decimalText(kb) + L"k" : std::wstring();
 }
 
 }  // namespace heap

@@ -104,9 +104,10 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     // changes nothing and adds none.
     m_startupArchiveOptions = check ? ArchiveOptions() : settleStartupArchive(plan);
 
-    // 2. Splash screen. (The placeholder window is made on the thread that runs the VM:
-    // only the thread that made a window may destroy it.)
-    if (!check) showSplashScreen(*plan.jvm, plan.splashFile);
+    // 2. and 3. The placeholder window, made and served by this thread while the VM is
+    // prepared, and the splash screen.
+    if (!check && plan.memoryCheckLimits) m_placeholderWindow.create();
+    if (!check) showSplashScreen(plan.library, plan.splashFile);
 
     // 4. The JVM library.
     m_jvmLibrary = std::make_unique<platform::JVMLibrary>(plan.library);
@@ -118,7 +119,8 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     // As java: the VM is created, main runs and the VM is destroyed on a new thread
     // whose stack -Xss sizes; the process's first thread has a stack that neither the
     // options nor the VM control (ulimit -s, the executable's header), on which Java
-    // code misbehaves. This thread only waits, and takes over the failure.
+    // code misbehaves. This thread serves the placeholder window until main is next, then
+    // waits, and takes over the failure.
     struct MainThread {
         JVMLauncher* launcher;
         const LaunchPlan* plan;
@@ -126,20 +128,22 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     } mainThread{this, &plan, nullptr};
     const std::size_t stackSize =
         mainThreadStackSize(plan.mainThreadStackSize, m_jvmLibrary->getDefaultJavaVMInitArgs());
-    platform::runOnNewThread(
-        stackSize,
-        [](void* context) {
-            MainThread& thread = *static_cast<MainThread*>(context);
-            try {
-                // 3. Placeholder window, while the VM is prepared.
-                if (thread.plan->memoryCheckLimits) thread.launcher->m_placeholderWindow.create();
-                thread.launcher->runVm(*thread.plan, Until::mainReturns);
-            } catch (...) {
-                thread.failure = std::current_exception();
-            }
-            return 0;
-        },
-        &mainThread);
+    const platform::ThreadBody body = [](void* context) {
+        MainThread& thread = *static_cast<MainThread*>(context);
+        try {
+            thread.launcher->runVm(*thread.plan, Until::mainReturns);
+        } catch (...) {
+            thread.failure = std::current_exception();
+        }
+        return 0;
+    };
+    // Where no thread can be made, the VM runs on this one, as java does.
+    if (platform::ThreadHandle thread = platform::startThread(stackSize, body, &mainThread)) {
+        m_placeholderWindow.serveUntilMainIsNext(thread);
+        platform::joinThread(thread);
+    } else {
+        body(&mainThread);
+    }
     if (mainThread.failure) std::rethrow_exception(mainThread.failure);
 }
 
@@ -172,8 +176,8 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     if (plan.trapConsoleControl && !installConsoleControl(m_javaVM, mainClassName))
         throw FailureMessage(L"Unable to catch console ctrl events.");
 
-    // 12. The placeholder window's end.
-    m_placeholderWindow.destroy();
+    // 12. The placeholder window's end, on the thread that serves it.
+    m_placeholderWindow.mainIsNext();
 
     // 13. and 14. main.
     callMain(env, mainClass, mainMethod, arguments);

@@ -72,7 +72,9 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     auto forWorkingFolder = [&](const auto& paths) { return plan.enterCallerFolder ? inSelfHome(paths, selfHome) : paths; };
     const std::vector<std::wstring> jarsFolders = forWorkingFolder(settings.getClasspathJarsDirs());
     const std::vector<std::wstring> libraryFolders = forWorkingFolder(settings.getLibraryPathDirs());
-    plan.splashFile = forWorkingFolder(settings.getSplashFile());
+    // The splash is shown before the working folder is entered, while the caller's folder
+    // is whatever started the program (Explorer: bin\), so it is always made absolute.
+    plan.splashFile = inSelfHome(settings.getSplashFile(), selfHome);
     plan.debugFile = forWorkingFolder(settings.getDebugFile());
     // The launch's first step: a jars folder that cannot be listed fails it here.
     plan.jarsInClasspath = jarsInClasspath(jarsFolders);

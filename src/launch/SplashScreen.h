@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
-class JVMCandidate;
+// Shows the image through the splash library of the runtime that this JVM library
+// belongs to, before the VM exists. An empty file name shows nothing; a runtime without
+// the library shows nothing and says nothing. The file name goes on as given (the launch
+// plan makes it absolute from the application folder), unchecked.
+void showSplashScreen(const std::wstring& jvmLibrary, const std::wstring& splashFile);
 
-// Shows the image through the chosen runtime's own splash library, before the VM exists.
-// An empty file name shows nothing; a runtime without the library shows nothing and
-// says nothing. The file name goes on as configured, relative or not, unchecked.
-void showSplashScreen(const JVMCandidate& jvm, const std::wstring& splashFile);
+// Takes down a splash that showSplashScreen put up, so that a failure dialog is not hidden
+// behind it; nothing when none is up. A launch that goes well leaves the splash to Java.
+void closeSplashScreen();

@@ -202,7 +202,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     const int feature = javaFeatureVersion(version);
     archive.kind = archiveKindFor(feature);
     if (archive.kind == ArchiveKind::none)
-        return disabled(archive, L"the chosen JVM is Java " + std::to_wstring(feature) +
+        return disabled(archive, L"the chosen JVM is Java " + decimalText(feature) +
                                      L", which cannot archive an application's classes (Java 13 or later can)");
     archive.folder = cacheFolder(applicationName);
     if (archive.folder.empty()) return disabled(archive, L"this user has no cache folder");
@@ -243,7 +243,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
         return archive;
     }
     if (failureCount(files) >= failuresBeforeGivingUp)
-        return disabled(archive, L"making it did not finish " + std::to_wstring(failuresBeforeGivingUp) +
+        return disabled(archive, L"making it did not finish " + decimalText(failuresBeforeGivingUp) +
                                      L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
 
     // A jar is read only when the file system says it changed since the record was made.

@@ -49,8 +49,9 @@ std::wstring probeVmFailure(const std::wstring& library, const JavaVMInitArgs& a
 }
 
 std::wstring cannotCreateJavaVmProbed(const std::wstring& library, const JavaVMInitArgs& args) {
-    const bool heard = !platform::vmOutputShownWithFailure() && showErrorDetail();
-    return cannotCreateJavaVm(heard ? probeVmFailure(library, args) : std::wstring());
+    if (platform::vmOutputShownWithFailure() || !showErrorDetail()) return cannotCreateJavaVm(std::wstring());
+    const std::wstring reason = probeVmFailure(library, args);
+    return cannotCreateJavaVm(reason.empty() ? std::wstring(vmReasonUnknown) : reason);
 }
 
 std::optional<int> answerVmProbe() {

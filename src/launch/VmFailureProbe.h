@@ -15,8 +15,12 @@
 
 // Names the helper's channels to it (platform::askHelper): the probe mode's only door.
 constexpr char vmProbeVariable[] = "TOVIR_VM_PROBE";
-// A creation that failed once fails again fast; a probe that takes longer is ended.
-constexpr unsigned vmProbeTimeoutMilliseconds = 30000;
+// A creation that failed once fails again fast (well under a second, a few under
+// emulation); a probe that takes longer is ended, so that the dialog is not held back.
+constexpr unsigned vmProbeTimeoutMilliseconds = 10000;
+
+// Shown after "Cannot create Java VM." when a probe ran but could not tell why.
+constexpr wchar_t vmReasonUnknown[] = L"(The JVM's reason could not be learned.)";
 
 // What the VM printed while the probe created it, as one line (VmOutputCapture); empty
 // when the probe could not tell (it could not start, the VM started this time, or it
@@ -26,7 +30,8 @@ std::wstring probeVmFailure(const std::wstring& library, const JavaVMInitArgs& a
 
 // "Cannot create Java VM." for a launch's VM that refused to start; followed by the
 // probe's reason where the VM's own output is not seen with the failure and the detail
-// is shown, so that no probe runs for nothing.
+// is shown, so that no probe runs for nothing. When the probe could not tell, the text
+// says so.
 std::wstring cannotCreateJavaVmProbed(const std::wstring& library, const JavaVMInitArgs& args);
 
 // At the start of the launcher: in a probe run, creates the VM as asked, answers, and

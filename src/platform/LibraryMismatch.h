@@ -3,6 +3,8 @@
 // per-OS JVM library code, not by the core.
 #include <string>
 
+#include "common/Text.h"
+
 namespace platform {
 
 // What a library's header says it was built for.
@@ -18,8 +20,8 @@ inline std::wstring libraryMismatch(const std::wstring& path, const LibraryForma
         return L"The JVM library " + path + L" is for " + library.processor + L", this launcher is for " +
                own.processor + L": use a JVM built for " + own.processor + L".";
     if (library.bits != own.bits) {
-        const std::wstring libraryBits = std::to_wstring(library.bits);
-        const std::wstring ownBits = std::to_wstring(own.bits);
+        const std::wstring libraryBits = decimalText(library.bits);
+        const std::wstring ownBits = decimalText(own.bits);
         return L"The JVM library " + path + L" is " + libraryBits + L"-bit, this launcher is " + ownBits +
                L"-bit: use the " + libraryBits + L"-bit launcher or a " + ownBits + L"-bit JVM.";
     }

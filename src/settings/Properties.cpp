@@ -105,7 +105,7 @@ void Properties::addMainArgument(std::int32_t lineNumber, const std::wstring& ar
 
 void Properties::setSyspropProcessId(const std::wstring& value) {
     if (!parseBoolean(value)) return;
-    addJavaSystemProperty(L"-Dprocess.id=" + std::to_wstring(platform::processId()));
+    addJavaSystemProperty(L"-Dprocess.id=" + decimalText(platform::processId()));
 }
 
 void Properties::setMemoryCheckLimits(const std::wstring& value) {

@@ -1,5 +1,7 @@
 #include "settings/Properties.h"
 
+#include "common/Text.h"
+
 // One line for the debug file. The field order is the established record format, not
 // the declaration order.
 std::wstring Properties::toString() const {
@@ -21,8 +23,8 @@ std::wstring Properties::toString(const LaunchTexts& launch) const {
     text += L",m_debugFile=" + launch.debugFile;
     text += L",m_callerDir=" + m_callerDir;
     for (std::size_t j = 0; j < m_javaSystemProperties.size(); ++j)
-        text += L",m_javaSystemProperties[" + std::to_wstring(j) + L"]=" + m_javaSystemProperties[j];
+        text += L",m_javaSystemProperties[" + decimalText(j) + L"]=" + m_javaSystemProperties[j];
     for (std::size_t j = 0; j < m_commandLineArguments.size(); ++j)
-        text += L",m_commandLineArguments[" + std::to_wstring(j) + L"]=" + m_commandLineArguments[j];
+        text += L",m_commandLineArguments[" + decimalText(j) + L"]=" + m_commandLineArguments[j];
     return text;
 }

@@ -21,13 +21,13 @@ void setWorkingDir(Properties& properties, std::int32_t lineNumber, const std::w
     else if (value == L"caller")
         properties.setWorkingDir(WorkingDir::caller);
     else
-        throw FailureMessage(L"The value of tovir.working.dir on line " + std::to_wstring(lineNumber) +
+        throw FailureMessage(L"The value of tovir.working.dir on line " + decimalText(lineNumber) +
                              L" must be app or caller.");
 }
 
 void setStartupArchive(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
     if (value != L"off" && value != L"on")
-        throw FailureMessage(L"The value of tovir.startup.archive on line " + std::to_wstring(lineNumber) +
+        throw FailureMessage(L"The value of tovir.startup.archive on line " + decimalText(lineNumber) +
                              L" must be off or on.");
     properties.setStartupArchive(value == L"on");
 }

@@ -1,5 +1,6 @@
 #include "startup/FailureReport.h"
 
+#include "launch/SplashScreen.h"
 #include "platform/platform.h"
 
 void showFailureAndExit(const ReportedFailure& failure) {
@@ -8,5 +9,7 @@ void showFailureAndExit(const ReportedFailure& failure) {
 }
 
 void showFailure(const ReportedFailure& failure) {
+    // A splash stays on top of everything: the dialog would open behind it.
+    closeSplashScreen();
     platform::showFailureDialog(platform::executablePath(), failure.text);
 }

@@ -29,3 +29,17 @@ def test_imports_only_system_dlls(headers):
     imported = set(re.findall(r"DLL Name: (\S+)", headers))
     assert imported <= SYSTEM_DLLS, imported - SYSTEM_DLLS
     assert {"KERNEL32.dll", "USER32.dll"} <= imported
+
+
+# The 32-bit launcher is copied beside every application; its first release was 394,752
+# bytes. The budget keeps it near that, with room for what it has learned since: a C++
+# run-time part that comes back (the demangler, a second string implementation, the C
+# library's wide printf) exceeds it at once.
+WIN32_LAUNCHER_BUDGET = 420 * 1024
+
+
+@pytest.mark.win32  # the budget is the 32-bit (PE32) launcher's
+@pytest.mark.skipif(TARGET != "win32", reason="the budget is the 32-bit launcher's")
+def test_the_launcher_stays_within_its_size_budget():
+    size = os.path.getsize(os.environ["TOVIR_EXE"])
+    assert size <= WIN32_LAUNCHER_BUDGET, f"tovir.exe is {size} bytes, over its budget of {WIN32_LAUNCHER_BUDGET}"

@@ -4,11 +4,12 @@ its own dialog. Under Wine the stub sits in a fake runtime whose jvm.dll imports
 found only in the runtime's bin folder."""
 import os
 import re
+import subprocess
 from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, TARGET, native_path
+from tovir_harness import IS_WINDOWS, TARGET, WINE, native_path, wine_env
 
 pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
 
@@ -128,7 +129,8 @@ def test_option_text_is_narrowed_in_the_system_encoding(launch):
 
 
 @pytest.mark.parametrize("fail, message, described", [
-    ("create", "Cannot create Java VM.", False),
+    # The VM printed nothing: where a probe ran, the failure says that it could not tell why.
+    ("create", "Cannot create Java VM." + (" (The JVM's reason could not be learned.)" if IS_WINDOWS else ""), False),
     # The VM's reason, heard again by a probe where it is not seen beside the failure.
     ("create-reason", "Cannot create Java VM." + (" Stub option -Xstub is not valid" if IS_WINDOWS else ""), False),
     ("create-exception", "Error occurred while creating Java VM.", True),
@@ -210,3 +212,41 @@ def test_library_without_the_export_is_named(launch, stub_home):
     assert result.status == 1
     assert result.dialog_text.startswith(f"Error in Java launcher. The JVM library {helper} has no JNI_CreateJavaVM: ")
     assert events == []
+
+
+# --- the probe's variable ---------------------------------------------------------------
+
+SECRET_LIKE = "0123456789abcdef0123456789abcdef"
+
+
+@pytest.mark.parametrize("suffix, first", [
+    ("", ""),                        # two inherited pipes, such as redirected standard streams
+    ("", "tovir vm probe 1"),        # even with the start of the probe's request on them
+    ("," + SECRET_LIKE, ""),         # a secret that the pipe does not carry
+    ("," + SECRET_LIKE, "f" * 32),   # other bytes first
+], ids=["pipes", "request", "secret-missing", "secret-wrong"])
+def test_a_variable_naming_real_pipes_without_the_parents_secret_runs_main(app, stub_home, tmp_path, suffix, first):
+    transcript = tmp_path / "transcript.txt"
+    app.write_lap(f"tovir.jvm.path={native_path(stub_home / LIBRARY)}\ntovir.main.class=com.example.App\n")
+    env = {"TOVIR_STUB_TRANSCRIPT": native_path(transcript)}
+    if IS_WINDOWS:
+        parent = Path(os.environ["TOVIR_STUBJVM"]).parents[3] / "pipeparent.exe"
+        done = subprocess.run([WINE, str(parent), app.exe_path, suffix, first], env=wine_env(env), cwd=str(app.root),
+                              capture_output=True, timeout=120)
+        # What the pipe held is left there: the handles could be another program's.
+        assert done.stdout.decode().split() == ["left", str(len(first.encode()))]
+    else:
+        request, answer = os.pipe(), os.pipe()
+        os.write(request[1], first.encode())
+
+        def as_three_and_four():
+            os.dup2(request[0], 3)
+            os.dup2(answer[1], 4)
+
+        done = subprocess.run([str(app.exe)], env={**os.environ, **env, "TOVIR_VM_PROBE": "3,4" + suffix},
+                              cwd=str(app.root), capture_output=True, timeout=120, close_fds=False,
+                              preexec_fn=as_three_and_four)
+        for end in (*request, *answer):
+            os.close(end)
+    assert done.returncode == 0, done.stderr
+    assert any(event == "CallStaticVoidMethod" for event, *_ in read_transcript(transcript))

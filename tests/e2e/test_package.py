@@ -63,6 +63,11 @@ def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(packa
     assert "MIT License" in (package / "LICENSE").read_text()
     if not IS_WINDOWS:
         assert all(os.access(package / program, os.X_OK) for program in programs)
+        # Shipped stripped: the symbol table is a fifth of the launcher, and nobody needs it.
+        for program in programs:
+            sections = subprocess.run(["readelf", "-S", str(package / program)], check=True, capture_output=True,
+                                      text=True).stdout
+            assert ".symtab" not in sections, program
 
 
 @pytest.mark.skipif(IS_WINDOWS, reason="the packaged Windows launcher needs a Windows JVM")

@@ -177,12 +177,13 @@ def test_caller_working_folder_finds_the_jvm_and_debug_file_in_the_application_f
 
 
 @needs_stub
-@pytest.mark.parametrize("jvm_line, splash", [
-    ("tovir.java.home.path=jre", True),
-    (f"tovir.jvm.path=jre{SEP}{SEP.join(STUB_LIBRARY.parts)}", False),  # no Java home, so no splash library
+@pytest.mark.parametrize("jvm_line", [
+    "tovir.java.home.path=jre",
+    # No Java home: the splash library is found from the JVM library's own folder.
+    f"tovir.jvm.path=jre{SEP}{SEP.join(STUB_LIBRARY.parts)}",
 ])
 def test_caller_working_folder_makes_relative_launcher_paths_absolute_in_the_application_folder(
-        app, stub, tmp_path, jvm_line, splash):
+        app, stub, tmp_path, jvm_line):
     shutil.copytree(Path(os.environ["TOVIR_STUBJVM"]).parents[2], app.root / "jre")
     (app.root / "lib").mkdir()
     for name in ("b.jar", "a.jar"):
@@ -198,9 +199,7 @@ def test_caller_working_folder_makes_relative_launcher_paths_absolute_in_the_app
     assert narrow(f"-Djava.class.path={home}{SEP}lib{SEP}a.jar{LIST}{home}{SEP}lib{SEP}b.jar") in options
     assert narrow(f"-Djava.library.path={home}{SEP}native") in options
     splash_files = [event[1] for event in events if event[0] == "SplashLoadFile"]
-    # Linux finds the splash library beside the VM type folders, so without a home too.
-    shown = splash or not IS_WINDOWS
-    assert splash_files == ([narrow(f"{home}{SEP}splash.png").hex()] if shown else [])
+    assert splash_files == [narrow(f"{home}{SEP}splash.png").hex()]
     assert (app.root / "debug.txt").exists()
     assert not (work / "debug.txt").exists()
 

@@ -26,6 +26,7 @@ NS = {
     "v1": "urn:schemas-microsoft-com:asm.v1",
     "v3": "urn:schemas-microsoft-com:asm.v3",
     "compat": "urn:schemas-microsoft-com:compatibility.v1",
+    "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
     "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
 }
 
@@ -87,9 +88,12 @@ def test_manifest_asks_for_common_controls_6(manifest):
     assert identity.get("publicKeyToken") == "6595b64144ccf1df"
 
 
-def test_manifest_is_long_path_aware(manifest):
-    [aware] = manifest.findall("v3:application/v3:windowsSettings/ws2016:longPathAware", NS)
-    assert aware.text.strip() == "true"
+def test_manifest_declares_dpi_awareness_as_java_exe_and_no_long_path_awareness(manifest):
+    # As the JDK's own java.exe manifest (java.base/windows/native/launcher/java.manifest).
+    [settings] = manifest.findall("v3:application/v3:windowsSettings", NS)
+    assert settings.find("ws2005:dpiAware", NS).text.strip() == "true/PM"
+    assert settings.find("ws2016:dpiAwareness", NS).text.strip() == "PerMonitorV2, PerMonitor, system"
+    assert settings.find("ws2016:longPathAware", NS) is None
 
 
 def test_manifest_identity_matches_target_and_version(manifest):

@@ -11,19 +11,24 @@ from pathlib import Path
 import pytest
 
 from conftest import SCREEN_SIZE
-from tovir_harness import IS_WINDOWS, native_path
+from tovir_harness import IS_WINDOWS, WINE, App, native_path, wine_env
 
 SPLASH_LIBRARY = Path("bin/splashscreen.dll") if IS_WINDOWS else Path("lib/libsplashscreen.so")
-# Configured as written: relative, and not checked for existence by the launcher.
+# Configured relative, so relative to the application folder; not checked for existence.
 SPLASH_NAME = "images/spl\u00e4sh.png"
-# Narrowed in the ANSI code page on Windows (1252 under Wine's default locale), UTF-8 on Linux.
-SPLASH_BYTES = SPLASH_NAME.encode("cp1252" if IS_WINDOWS else "utf-8").hex()
+SEP = "\\" if IS_WINDOWS else "/"
 
 needs_stub = pytest.mark.skipif(not os.environ.get("TOVIR_STUBJVM"), reason="needs the stub JVM")
 
 
 def stub_home():
     return Path(os.environ["TOVIR_STUBJVM"]).parents[2]
+
+
+def narrow_hex(text):
+    """As the splash library gets the name: the ANSI code page on Windows (1252 under
+    Wine's default locale), UTF-8 on Linux; hex, as the stub records it."""
+    return text.encode("cp1252" if IS_WINDOWS else "utf-8").hex()
 
 
 def home_with_splash(tmp_path, kind):
@@ -38,30 +43,98 @@ def home_with_splash(tmp_path, kind):
     return home
 
 
+def transcript_lines(transcript):
+    # The library's default stack size is asked between loading and creating.
+    return [line for line in transcript.read_text().splitlines() if line != "JNI_GetDefaultJavaVMInitArgs"]
+
+
+def splash_calls_before_creation(transcript):
+    lines = transcript_lines(transcript)
+    created = next(i for i, line in enumerate(lines) if line.startswith("JNI_CreateJavaVM"))
+    assert not any(line.startswith("Splash") for line in lines[created:])
+    return lines[:created]
+
+
 @needs_stub
-@pytest.mark.parametrize("kind, splash_line, calls", [
-    ("full", True, ["SplashInit", "SplashLoadFile " + SPLASH_BYTES, "SplashSetFileJarName " + SPLASH_BYTES,
-                    "SplashSetFileJarName jar null"]),
-    ("partial", True, ["SplashLoadFile " + SPLASH_BYTES, "SplashSetFileJarName " + SPLASH_BYTES,
-                       "SplashSetFileJarName jar null"]),
-    ("absent", True, []),
-    ("full", False, []),
+@pytest.mark.parametrize("kind, splash_line, shown, without_init", [
+    ("full", True, True, False),
+    ("partial", True, True, True),
+    ("absent", True, False, False),
+    ("full", False, False, False),
 ])
 @pytest.mark.win32("the splash library's calls cross the 32-bit calling convention with ANSI file names")
-def test_splash_calls_reach_the_runtime_library_before_the_vm(app, tmp_path, kind, splash_line, calls):
+@pytest.mark.parametrize("started_in", ["app", "bin", "elsewhere"])
+def test_splash_calls_reach_the_runtime_library_before_the_vm_with_the_image_in_the_application_folder(
+        app, tmp_path, kind, splash_line, shown, without_init, started_in):
     home = home_with_splash(tmp_path, kind)
     transcript = tmp_path / "transcript.txt"
     lap = f"tovir.java.home.path={native_path(home)}\ntovir.main.class=com.example.App\n"
     app.write_lap(lap + (f"tovir.splash={SPLASH_NAME}\n" if splash_line else ""), encoding="latin-1")
-    result = app.run(env={"TOVIR_STUB_TRANSCRIPT": str(transcript)})
+    cwd = {"app": app.root, "bin": app.bin, "elsewhere": tmp_path}[started_in]
+    result = app.run(env={"TOVIR_STUB_TRANSCRIPT": str(transcript)}, cwd=cwd)
     assert result.status == 0, result.stderr
     assert result.dialogs == []
-    lines = transcript.read_text().splitlines()
-    # The library's default stack size is asked between loading and creating.
-    lines = [line for line in lines if line != "JNI_GetDefaultJavaVMInitArgs"]
+    image = narrow_hex(native_path(app.root) + SEP + SPLASH_NAME)
+    calls = ([] if without_init else ["SplashInit"]) + [
+        "SplashLoadFile " + image, "SplashSetFileJarName " + image, "SplashSetFileJarName jar null"]
+    assert splash_calls_before_creation(transcript) == (calls if shown else [])
+
+
+@needs_stub
+@pytest.mark.parametrize("failure", ["create", "class-missing"])
+def test_a_failed_launch_closes_the_splash_before_its_dialog(app, tmp_path, failure):
+    transcript = tmp_path / "transcript.txt"
+    app.write_lap(f"tovir.java.home.path={native_path(stub_home())}\ntovir.main.class=com.example.App\n"
+                  f"tovir.splash={SPLASH_NAME}\n")
+    result = app.run(env={"TOVIR_STUB_TRANSCRIPT": str(transcript), "TOVIR_STUB_FAIL": failure})
+    assert result.status == 1
+    assert len(result.dialogs) == 1
+    lines = transcript_lines(transcript)
     created = next(i for i, line in enumerate(lines) if line.startswith("JNI_CreateJavaVM"))
-    assert lines[:created] == calls
-    assert not any(line.startswith("Splash") for line in lines[created:])
+    assert "SplashClose" not in lines[:created]
+    assert lines[created:].count("SplashClose") == 1
+
+
+@needs_stub
+def test_a_launch_that_goes_well_leaves_the_splash_to_java(app, tmp_path):
+    transcript = tmp_path / "transcript.txt"
+    app.write_lap(f"tovir.java.home.path={native_path(stub_home())}\ntovir.main.class=com.example.App\n"
+                  f"tovir.splash={SPLASH_NAME}\n")
+    assert app.run(env={"TOVIR_STUB_TRANSCRIPT": str(transcript)}).status == 0
+    assert "SplashClose" not in transcript_lines(transcript)
+
+
+def wine_drive(letter, folder):
+    """Maps a drive letter of the Wine prefix to the folder; removed again by the caller."""
+    link = Path(wine_env()["WINEPREFIX"]) / "dosdevices" / f"{letter}:"
+    if link.is_symlink() or link.exists():
+        link.unlink()
+    link.symlink_to(folder)
+    return link
+
+
+@needs_stub
+@pytest.mark.skipif(not IS_WINDOWS, reason="a drive root that the current folder supplies")
+def test_a_runtime_without_a_splash_library_shows_none_though_the_drive_root_has_one(tmp_path):
+    # The launcher runs from drive Y:, whose root holds bin\splashscreen.dll; the runtime
+    # named by tovir.jvm.path (no Java home) has no splash library beside its VM folders.
+    drive = tmp_path / "drive"
+    runtime = home_with_splash(tmp_path, "absent")
+    shutil.copytree(runtime, drive / "runtime")
+    (drive / "bin").mkdir()
+    shutil.copy2(stub_home() / SPLASH_LIBRARY, drive / SPLASH_LIBRARY)
+    app = App(drive / "app")
+    app.write_lap(f"tovir.jvm.path=Y:\\runtime\\bin\\server\\jvm.dll\ntovir.main.class=com.example.App\n"
+                  f"tovir.splash={SPLASH_NAME}\n")
+    transcript = tmp_path / "transcript.txt"
+    link = wine_drive("y", drive)
+    try:
+        result = subprocess.run([WINE, "Y:\\app\\bin\\myapp.exe"], cwd=str(drive / "app"), capture_output=True,
+                                timeout=120, env=wine_env({"TOVIR_STUB_TRANSCRIPT": str(transcript)}))
+    finally:
+        link.unlink()
+    assert result.returncode == 0, result.stderr
+    assert splash_calls_before_creation(transcript) == []
 
 
 # --- the real splash on a private X server (Linux) ------------------------------------

@@ -26,7 +26,8 @@
    JNI_GetDefaultJavaVMInitArgs answers a JNI 1.1 request with a javaStackSize of
    TOVIR_STUB_DEFAULT_STACK_KB kilobytes (0 without it, as HotSpot on Windows). With
    TOVIR_STUB_RECORD_STACK set, JNI_CreateJavaVM records the size of the stack of the
-   thread that calls it. */
+   thread that calls it. TOVIR_STUB_CREATE_DELAY_MS=n makes JNI_CreateJavaVM take n
+   milliseconds longer, as a slow VM's start does. */
 #ifndef _WIN32
 #define _GNU_SOURCE /* pthread_getattr_np */
 #endif
@@ -45,6 +46,7 @@
 #include <windows.h>
 #else
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 #if defined(_WIN32) && !defined(STUBJVM_NO_HELPER)
@@ -120,6 +122,18 @@ static void waitForever(void) {
         sleep(1);
 #endif
     }
+}
+
+static void delayCreation(void) {
+    const char* delay = getenv("TOVIR_STUB_CREATE_DELAY_MS");
+    const long milliseconds = delay ? strtol(delay, NULL, 10) : 0;
+    if (milliseconds <= 0) return;
+#ifdef _WIN32
+    Sleep((DWORD)milliseconds);
+#else
+    struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    nanosleep(&pause, NULL);
+#endif
 }
 
 static jint exitStatus(void) {
@@ -487,6 +501,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* vmArgs)
     pending = 0;
     destroyed = 0;
     fillTables();
+    delayCreation();
     /* As a VM reads its options in order, it refuses an option before it has read the
        hooks after it: its complaint then goes to the stream alone. */
     const jint refused = javaCommandOption(args);

@@ -220,7 +220,8 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
         // the thread detaches, before the VM is destroyed.
         bool uncaught = false;
     } cases[] = {
-        {"create", "Cannot create Java VM.", false},
+        // The VM printed nothing: the probe could not tell why.
+        {"create", "Cannot create Java VM." + withProbedReason("(The JVM's reason could not be learned.)"), false},
         {"create-reason", "Cannot create Java VM." + withProbedReason("Stub option -Xstub is not valid"), false},
         {"create-exception", "Error occurred while creating Java VM.", true},
         {"find-class-exception", "Error occurred while attempting to find Java class com/example/App", true},
@@ -348,7 +349,10 @@ TEST_F(Launcher, AProbeRepeatsTheCreationWithHooksFirstAndAnswersWhatTheVmPrinte
 }
 
 TEST(VmFailureProbe, OnlyAParentsChannelsMakeAProbeRun) {
-    for (const char* value : {"nonsense", "3;4", "3,", "99999,99998"}) {
+    // Without the parent's secret (or with one that its channel does not carry) no
+    // channels make a probe run.
+    for (const char* value : {"nonsense", "3;4", "3,", "99999,99998", "3,4", "3,4,0123456789abcdef0123456789abcdef",
+                              "3,4,not-a-secret"}) {
         setEnvironment(vmProbeVariable, value);
         EXPECT_FALSE(answerVmProbe().has_value()) << value;
     }

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,11 @@ constexpr int answerChannel = 4;
 constexpr std::size_t largestMessage = 64 * 1024 * 1024;
 
 int g_answerChannel = -1;  // a helper's, once its request is read
+
+// The parent writes a secret of its own first on the request channel, and names it in
+// the variable beside the channels: only a parent that made the channels can pass it, so
+// a variable that happens to name some other descriptors starts no helper.
+constexpr std::size_t secretSize = 32;
 
 using Clock = std::chrono::steady_clock;
 
@@ -114,6 +120,26 @@ std::vector<char*> environmentWith(const std::string& entry, const char* variabl
     return environment;
 }
 
+// A new secret for each helper: random bytes as hex digits. Empty when the system gives none.
+std::string newSecret() {
+    unsigned char bytes[secretSize / 2];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return std::string();
+    static const char digits[] = "0123456789abcdef";
+    std::string secret;
+    for (unsigned char byte : bytes) secret.append({digits[byte >> 4], digits[byte & 15]});
+    return secret;
+}
+
+// True when the secret is already waiting first on the channel, as its parent wrote it
+// before starting the helper; never waits.
+bool secretComesFirst(int channel, const std::string& secret) {
+    pollfd readable{channel, POLLIN, 0};
+    if (poll(&readable, 1, 0) != 1 || !(readable.revents & POLLIN)) return false;
+    char first[secretSize];
+    return read(channel, first, secretSize) == static_cast<ssize_t>(secretSize) &&
+           std::string(first, secretSize) == secret;
+}
+
 bool isPipe(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
@@ -128,6 +154,11 @@ std::optional<std::string> askHelper(const char* variable, const std::string& re
     if (self.empty() || !makePipe(requestRead, requestWrite) || !makePipe(answerRead, answerWrite)) return std::nullopt;
     nowhere.fd = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nowhere.fd < 0) return std::nullopt;
+    // Written before the helper starts, so that it is there when the helper looks: it fits
+    // in the pipe's buffer.
+    const std::string secret = newSecret();
+    if (secret.empty() || write(requestWrite.fd, secret.data(), secretSize) != static_cast<ssize_t>(secretSize))
+        return std::nullopt;
 
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
@@ -136,7 +167,7 @@ std::optional<std::string> askHelper(const char* variable, const std::string& re
     posix_spawn_file_actions_adddup2(&actions, requestRead.fd, requestChannel);
     posix_spawn_file_actions_adddup2(&actions, answerWrite.fd, answerChannel);
     const std::string entry = std::string(variable) + "=" + std::to_string(requestChannel) + "," +
-                              std::to_string(answerChannel);
+                              std::to_string(answerChannel) + "," + secret;
     std::vector<char*> environment = environmentWith(entry, variable);
     char* arguments[] = {const_cast<char*>(self.c_str()), nullptr};
     pid_t helper = -1;
@@ -166,8 +197,12 @@ std::optional<std::string> askHelper(const char* variable, const std::string& re
 
 std::optional<std::string> helperRequest(const char* variable) {
     const char* value = std::getenv(variable);
-    const std::string expected = std::to_string(requestChannel) + "," + std::to_string(answerChannel);
-    if (!value || expected != value || !isPipe(requestChannel) || !isPipe(answerChannel)) return std::nullopt;
+    const std::string channels = std::to_string(requestChannel) + "," + std::to_string(answerChannel) + ",";
+    if (!value || std::strncmp(value, channels.c_str(), channels.size()) != 0) return std::nullopt;
+    const std::string secret = value + channels.size();
+    if (secret.size() != secretSize || secret.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        !isPipe(requestChannel) || !isPipe(answerChannel) || !secretComesFirst(requestChannel, secret))
+        return std::nullopt;
     unsetenv(variable);
     fcntl(requestChannel, F_SETFD, FD_CLOEXEC);
     fcntl(answerChannel, F_SETFD, FD_CLOEXEC);

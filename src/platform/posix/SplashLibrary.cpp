@@ -1,8 +1,9 @@
 #include <dlfcn.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <memory>
 
+#include "platform/Paths.h"
 #include "platform/SplashLibrary.h"
 #include "platform/Text.h"
 
@@ -23,12 +24,14 @@ std::wstring folderOf(const std::wstring& path) {
 
 }  // namespace
 
-void* loadSplashLibrary(const std::wstring&, const std::wstring& jvmPath) {
+void* loadSplashLibrary(const std::wstring& jvmLibrary) {
+    const std::wstring jvmPath = absolutePath(jvmLibrary);
     const std::wstring typeFoldersParent = folderOf(folderOf(jvmPath));
-    if (typeFoldersParent.empty()) return nullptr;
+    if (typeFoldersParent.empty() || typeFoldersParent[0] != L'/') return nullptr;
     const std::string splashPath = toNarrow(typeFoldersParent + L"/libsplashscreen.so");
     // Without a splash library the JVM library is left alone until the launch loads it.
-    if (access(splashPath.c_str(), F_OK) != 0) return nullptr;
+    struct stat info {};
+    if (stat(splashPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     // libsplashscreen.so links against libjvm.so, which is in no search path: the loader
     // finds it only among the libraries already loaded. Once the splash library is in,
     // its own reference keeps libjvm.so loaded, so this handle may go.

@@ -9,4 +9,18 @@ WindowHandle createPlaceholderWindow() {
 
 void destroyWindow(WindowHandle) {}
 
+Latch newLatch() {
+    return nullptr;
+}
+
+void openLatch(Latch) {}
+
+void waitForLatch(Latch) {}
+
+void closeLatch(Latch) {}
+
+bool serveWindowsUntil(Latch, ThreadHandle) {
+    return false;
+}
+
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include <windows.h>
+// After windows.h: RtlGenRandom (SystemFunction036 of advapi32).
+#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <memory>
 
+#include "common/Text.h"
 #include "platform/Process.h"
 
 namespace platform {
@@ -14,6 +17,11 @@ namespace {
 constexpr std::size_t largestMessage = 64 * 1024 * 1024;
 
 HANDLE g_answerChannel = nullptr;  // a helper's, once its request is read
+
+// The parent writes a secret of its own first on the request channel, and names it in
+// the variable beside the channels: only a parent that made the channels can pass it, so
+// a variable that names some other handles (an inherited standard stream) starts no helper.
+constexpr std::size_t secretSize = 32;
 
 struct Handle {
     HANDLE handle = nullptr;
@@ -75,8 +83,36 @@ std::wstring environmentWith(const std::wstring& name, const std::wstring& value
     return block;
 }
 
+// A new secret for each helper: random bytes as hex digits. Empty when the system gives none.
+std::string newSecret() {
+    unsigned char bytes[secretSize / 2];
+    if (!RtlGenRandom(bytes, sizeof bytes)) return std::string();
+    static const char digits[] = "0123456789abcdef";
+    std::string secret;
+    for (unsigned char byte : bytes) secret.append({digits[byte >> 4], digits[byte & 15]});
+    return secret;
+}
+
+// The secret as the variable gives it; empty when it is not one.
+std::string secretIn(const std::wstring& text) {
+    if (text.size() != secretSize || text.find_first_not_of(L"0123456789abcdef") != std::wstring::npos) return {};
+    return std::string(text.begin(), text.end());
+}
+
+// True when the channel's first bytes are the secret, which are then taken off it. Only
+// looked at, never taken, otherwise: the handles may be another program's (a redirected
+// standard stream), and a run that is no helper's leaves them as they were.
+bool secretComesFirst(HANDLE channel, const std::string& secret) {
+    char first[secretSize];
+    DWORD count = 0, available = 0;
+    if (!PeekNamedPipe(channel, first, secretSize, &count, &available, nullptr) || count != secretSize ||
+        std::string(first, secretSize) != secret)
+        return false;
+    return ReadFile(channel, first, secretSize, &count, nullptr) && count == secretSize;
+}
+
 std::wstring number(HANDLE handle) {
-    return std::to_wstring(reinterpret_cast<std::uintptr_t>(handle));
+    return decimalText(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 HANDLE handleNamed(const std::wstring& text) {
@@ -99,13 +135,21 @@ std::optional<std::string> askHelper(const char* variable, const std::string& re
     Handle nowhere(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                OPEN_EXISTING, 0, nullptr));
     if (!nowhere.handle) return std::nullopt;
+    // Written before the helper starts, so that it is there when the helper looks: it fits
+    // in the pipe's buffer.
+    const std::string secret = newSecret();
+    DWORD written = 0;
+    if (secret.empty() || !WriteFile(work->requestWrite.handle, secret.data(), secretSize, &written, nullptr) ||
+        written != secretSize)
+        return std::nullopt;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere.handle;
     const std::wstring name(variable, variable + std::char_traits<char>::length(variable));
-    std::wstring environment = environmentWith(name, number(requestRead.handle) + L"," + number(answerWrite.handle));
+    std::wstring environment = environmentWith(name, number(requestRead.handle) + L"," + number(answerWrite.handle) +
+                                                         L"," + std::wstring(secret.begin(), secret.end()));
     std::wstring commandLine = L"\"" + self + L"\"";
     PROCESS_INFORMATION helper{};
     if (!CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
@@ -136,15 +180,19 @@ std::optional<std::string> askHelper(const char* variable, const std::string& re
 
 std::optional<std::string> helperRequest(const char* variable) {
     const std::wstring name(variable, variable + std::char_traits<char>::length(variable));
-    wchar_t value[64];
-    const DWORD length = GetEnvironmentVariableW(name.c_str(), value, 64);
-    if (length == 0 || length >= 64) return std::nullopt;
+    wchar_t value[96];
+    const DWORD length = GetEnvironmentVariableW(name.c_str(), value, 96);
+    if (length == 0 || length >= 96) return std::nullopt;
     const std::wstring channels(value, length);
     const std::size_t comma = channels.find(L',');
-    if (comma == std::wstring::npos) return std::nullopt;
+    const std::size_t secondComma = comma == std::wstring::npos ? comma : channels.find(L',', comma + 1);
+    if (secondComma == std::wstring::npos) return std::nullopt;
+    const std::string secret = secretIn(channels.substr(secondComma + 1));
     HANDLE requestChannel = handleNamed(channels.substr(0, comma));
-    HANDLE answerChannel = handleNamed(channels.substr(comma + 1));
-    if (!requestChannel || !answerChannel || requestChannel == answerChannel) return std::nullopt;
+    HANDLE answerChannel = handleNamed(channels.substr(comma + 1, secondComma - comma - 1));
+    if (secret.empty() || !requestChannel || !answerChannel || requestChannel == answerChannel ||
+        !secretComesFirst(requestChannel, secret))
+        return std::nullopt;
     SetEnvironmentVariableW(name.c_str(), nullptr);
     SetHandleInformation(requestChannel, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(answerChannel, HANDLE_FLAG_INHERIT, 0);

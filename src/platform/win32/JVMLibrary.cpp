@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/Failure.h"
+#include "common/Text.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
 #include "platform/LibraryHeader.h"
@@ -25,7 +26,7 @@ std::wstring systemErrorText(DWORD code) {
     if (text) LocalFree(text);
     while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
         result.pop_back();
-    std::wstring withCode = L"error " + std::to_wstring(code);
+    std::wstring withCode = L"error " + decimalText(code);
     return result.empty() ? withCode : result + L" (" + withCode + L")";
 }
 

@@ -24,3 +24,5 @@ SPLASH_EXPORT void SplashSetFileJarName(const char* fileName, const char* jarNam
     transcriptBytes("SplashSetFileJarName", fileName);
     transcriptLine(jarName ? "SplashSetFileJarName jar set" : "SplashSetFileJarName jar null");
 }
+
+SPLASH_EXPORT void SplashClose(void) { transcriptLine("SplashClose"); }
