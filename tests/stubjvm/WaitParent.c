@@ -9,6 +9,12 @@
    when a test stops it early. */
 #include <windows.h>
 
+/* Ends this process at once with the given code: see above. */
+static __declspec(noreturn) void end(DWORD code) {
+    TerminateProcess(GetCurrentProcess(), code);
+    ExitProcess(code);  /* only where ending itself was refused */
+}
+
 /* The command line without its first word, by the rule for a program's name. */
 static wchar_t* afterOwnName(wchar_t* line) {
     if (*line == L'"') {
@@ -24,12 +30,12 @@ static wchar_t* afterOwnName(wchar_t* line) {
 
 int main(void) {
     wchar_t* command = afterOwnName(GetCommandLineW());
-    if (!*command) return 2;
+    if (!*command) end(2);
     HANDLE job = CreateJobObjectW(NULL, NULL);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {0};
     /* Only the child is tied to this process: what it starts lives on as it would. */
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK;
-    if (!job || !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) return 3;
+    if (!job || !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) end(3);
     STARTUPINFOW start = {0};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -37,15 +43,14 @@ int main(void) {
     start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION child;
-    if (!CreateProcessW(NULL, command, NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL, &start, &child)) return 4;
+    if (!CreateProcessW(NULL, command, NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL, &start, &child)) end(4);
     if (!AssignProcessToJobObject(job, child.hProcess)) {
         TerminateProcess(child.hProcess, 5);
-        return 5;
+        end(5);
     }
     ResumeThread(child.hThread);
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD code = 6;
     GetExitCodeProcess(child.hProcess, &code);
-    TerminateProcess(GetCurrentProcess(), code);
-    return (int)code;
+    end(code);
 }
