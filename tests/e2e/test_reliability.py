@@ -154,10 +154,16 @@ RECORD_VALUE = "{0:03d}" + "x" * 10240 + "{0:03d}"
 LAUNCHES = 100
 
 
+def built_program(name):
+    """A Windows program built beside the stub JVM for these tests."""
+    return Path(os.environ["TOVIR_STUBJVM"]).parents[3] / name
+
+
 def start_held(app, env):
     """Starts the launcher behind a gate: it runs once a line arrives on its input."""
     if IS_WINDOWS:
-        command, run_env = [WINE, str(app.exe)], wine_env(env)
+        # Wine's server SIGKILLs a process still in Unix 0.5 s after it ended: the status is the one it recorded.
+        command, run_env = [WINE, str(built_program("waitparent.exe")), native_path(app.exe)], wine_env(env)
     else:
         command, run_env = [str(app.exe)], {**os.environ, **env}
     return subprocess.Popen(["/bin/sh", "-c", 'read line && exec "$@"', "held", *command], env=run_env,
@@ -203,8 +209,8 @@ def locked_by_another_process(path):
             fcntl.flock(held, fcntl.LOCK_EX)
             yield
         return
-    holder = subprocess.Popen([WINE, str(Path(os.environ["TOVIR_STUBJVM"]).parents[3] / "lockholder.exe"),
-                               native_path(path)], env=wine_env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    holder = subprocess.Popen([WINE, str(built_program("lockholder.exe")), native_path(path)], env=wine_env(),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
         assert holder.stdout.readline().strip() == b"held"
         yield
