@@ -11,6 +11,8 @@
 #include "check/RuntimeClasses.h"
 #include "check/Suggestions.h"
 #include "common/Guard.h"
+#include "common/Text.h"
+#include "launch/VmClassPath.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "launch/LaunchPlan.h"
@@ -202,7 +204,8 @@ void suggestWiderMaximum(CheckReport& report, const Properties& properties) {
 
 // A main class that neither the class path nor the runtime holds may be there in a form
 // the VM does not load: another case, a folder of a jar, a jar inside a jar.
-void suggestMainClass(CheckReport& report, const std::vector<std::wstring>& classPath, const std::wstring& mainClass) {
+void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& classPath,
+                      const std::wstring& mainClass) {
     std::optional<Suggestion> fix;
     if (std::optional<ClassNearMiss> miss = findClassNearMiss(classPath, mainClass)) {
         fix = miss->kind == ClassNearMiss::Kind::otherCase
@@ -212,6 +215,29 @@ void suggestMainClass(CheckReport& report, const std::vector<std::wstring>& clas
         fix = classInNestedJarSuggestion(mainClass, nested->element, nested->nestedJar);
     }
     if (fix) addWarning(report, L"tovir.main.class", WarningKind::unusableValue, *fix);
+}
+
+// The entry that gives the class path: the last class-path option, else the last jars folder.
+EntryReport* classPathEntry(CheckReport& report) {
+    EntryReport* option = nullptr;
+    for (EntryReport& entry : report.entries)
+        if (entry.effect == EffectKind::addsOption && startsWith(entry.value, L"-Djava.class.path=")) option = &entry;
+    return option ? option : settingEntry(report, L"tovir.classpath.jars.dir");
+}
+
+// A jar that a manifest names and that is not there: the VM passes over it in silence.
+void warnOfMissingManifestJars(CheckReport& report, const std::vector<ClassPathElement>& classPath) {
+    EntryReport* entry = classPathEntry(report);
+    if (!entry) return;
+    for (const ClassPathElement& element : classPath)
+        if (!element.namedBy.empty() && element.kind != ElementKind::jar && element.kind != ElementKind::folder)
+            entry->warnings.push_back(
+                {WarningKind::likelyMistake,
+                 L"the manifest Class-Path of " + element.namedBy + L" names " + element.path +
+                     (element.kind == ElementKind::missing ? L", which does not exist"
+                                                           : L", which the VM cannot read as a jar (a folder "
+                                                             L"needs a final /)"),
+                 {}});
 }
 
 // --deep: a VM that ends the process while it is created leaves only this way out.
@@ -251,6 +277,9 @@ void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan
     try {
         launcher->launch(plan, JVMLauncher::Until::mainFound);
         report.deep->vmCreated = report.deep->mainClassFound = report.deep->mainMethodFound = true;
+        // The VM's word outweighs what was judged without it.
+        report.failure.reset();
+        report.failureDetail.clear();
         report.onlyTheVmKnows.clear();
         delete launcher;
     } catch (const ReportedFailure& failure) {
@@ -298,10 +327,11 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     }
     // The class is looked for as the VM will: from the folder it runs in.
     enterWorkingFolder(plan);
-    const std::vector<std::wstring> classPath = splitClassPath(plan.vmClassPath);
-    report.mainClass = findClass(classPath, plan.mainClass);
+    const std::vector<ClassPathElement> classPath = readVmClassPath(splitClassPath(plan.vmClassPath));
+    report.mainClass = findClass(classPath, plan.mainClass, featureRelease(plan.javaVersion));
     const std::optional<ReportedFailure> missing = missingMainClass(plan, *report.mainClass, report.onlyTheVmKnows);
     if (missing) suggestMainClass(report, classPath, plan.mainClass);
+    warnOfMissingManifestJars(report, classPath);
     platform::changeDirectory(properties.getSelfHomePath());
 
     // What the VM would refuse, in the order it meets it: its options, then the class.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "check/EntryWarnings.h"
-#include "check/JarManifest.h"
+#include "launch/JarManifest.h"
 #include "check/Suggestions.h"
 #include "check/RefusedOptions.h"
 #include "common/Text.h"

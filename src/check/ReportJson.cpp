@@ -144,6 +144,12 @@ void writeMainClass(JsonWriter& json, const ClassLookup& lookup) {
         json.key("element").string(element.element);
         json.key("kind").string(elementKindName(element.kind));
         json.key("holdsClass").boolean(element.holdsClass);
+        json.key("namedBy");
+        if (element.namedBy.empty()) json.null();
+        else json.string(element.namedBy);
+        json.key("entry");
+        if (element.entry.empty()) json.null();
+        else json.string(element.entry);
         json.endObject();
     }
     json.endArray();

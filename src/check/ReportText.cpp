@@ -142,17 +142,25 @@ std::string elementText(const std::wstring& element) {
     return element.empty() ? "(the current folder)" : utf8(element);
 }
 
+// Where the VM reads an element from: the class path, or a jar's manifest.
+std::string namedByText(const SearchedElement& element) {
+    return element.namedBy.empty() ? "" : ", named by the manifest Class-Path of " + utf8(element.namedBy);
+}
+
 void renderMainClass(TextOut& out, const ClassLookup& lookup) {
     out.heading("Main class");
     const std::string name = utf8(lookup.className);
     if (lookup.found()) {
-        out.line(2, name + " is in " + elementText(lookup.searched.back().element));
+        const SearchedElement& holder = lookup.searched.back();
+        out.line(2, name + " is in " + elementText(holder.element) +
+                        (holder.entry.empty() ? "" : " as " + utf8(holder.entry)) +
+                        (holder.namedBy.empty() ? "" : " (" + namedByText(holder).substr(2) + ")"));
         return;
     }
     out.line(2, name + " is not in the class path; searched:");
     if (lookup.searched.empty()) out.line(4, "(nothing)");
     for (const SearchedElement& element : lookup.searched)
-        out.line(4, elementText(element.element) + " (" + kindText(element.kind) + ")");
+        out.line(4, elementText(element.element) + " (" + kindText(element.kind) + namedByText(element) + ")");
 }
 
 void renderDeep(TextOut& out, const DeepReport& deep) {

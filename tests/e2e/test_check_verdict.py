@@ -33,11 +33,16 @@ class Row:
     fails_at: str = None                 # the entry at which the load fails
 
 
-def jar_with(path, entries):
-    """A jar holding the given entries, each the bytes of Hello.class unless given."""
+def jar_with(path, entries, manifest=()):
+    """A jar holding the given entries, each the bytes of Hello.class, and a manifest of
+    these main attributes if any."""
     hello = (Path(os.environ["TOVIR_JAVA_CLASSES"]) / "tovir" / "test" / "Hello.class").read_bytes()
     path.parent.mkdir(parents=True, exist_ok=True)
     with zipfile.ZipFile(path, "w") as jar:
+        if manifest:
+            jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n" +
+                         "".join(f"{attribute}\r\n" for attribute in manifest) + "\r\n",
+                         compress_type=zipfile.ZIP_DEFLATED)
         for entry in entries:
             jar.writestr(entry, hello)
 
@@ -73,6 +78,29 @@ def manifest_jar(compression):
             jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: tovir.test.He\r\n llo\r\n\r\n",
                          compress_type=compression)
             jar.writestr("tovir/test/Hello.class", b"")
+    return setup
+
+
+def class_path_manifest(class_path, holder="deps/app.jar"):
+    """lib/cpl.jar holds nothing but a manifest Class-Path; the class is in the holder."""
+    def setup(app, tmp):
+        jar_with(app.root / "lib" / "cpl.jar", [], [f"Class-Path: {class_path}"])
+        jar_with(app.root / holder, ["tovir/test/Hello.class"])
+    return setup
+
+
+def class_path_cycle(app, tmp):
+    """a.jar names b.jar, which names a.jar again and the holder: each is read once."""
+    jar_with(app.root / "lib" / "a.jar", [], ["Class-Path: b.jar"])
+    jar_with(app.root / "lib" / "b.jar", [], ["Class-Path: a.jar more/c.jar"])
+    jar_with(app.root / "lib" / "more" / "c.jar", ["tovir/test/Hello.class"])
+
+
+def multi_release(version, attribute=True):
+    """The class only below META-INF/versions/<version>/ of lib/mr.jar."""
+    def setup(app, tmp):
+        jar_with(app.root / "lib" / "mr.jar", [f"META-INF/versions/{version}/tovir/test/Hello.class"],
+                 ["Multi-Release: true"] if attribute else ["Created-By: hand"])
     return setup
 
 
@@ -136,6 +164,26 @@ ROWS = [
     Row("class path with Windows separators on Linux", ["-Djava.class.path=lib\\app.jar;lib\\more.jar"],
         classes=False, setup=lib_jar, suggests=("-Djava.class.path=lib/app.jar:lib/more.jar",)),
     Row("jars folder that is empty", ["tovir.classpath.jars.dir=lib"], classes=False, setup=lib_folder),
+    # The class path as the VM reads it: manifest Class-Path, multi-release jars.
+    Row("main class through a manifest Class-Path", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("../deps/app.jar")),
+    Row("manifest Class-Path of a jar in a jars folder", ["tovir.classpath.jars.dir=lib"], classes=False,
+        setup=class_path_manifest("../deps/app.jar")),
+    Row("manifest Class-Path with an escaped space", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("my%20deps/app.jar", holder="lib/my deps/app.jar")),
+    Row("manifest Class-Path in a cycle", ["-Djava.class.path=lib/a.jar"], classes=False, setup=class_path_cycle),
+    Row("manifest Class-Path naming a missing jar", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("gone.jar ../deps/app.jar"), suggests=("gone.jar",)),
+    Row("manifest Class-Path naming only a missing jar", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("gone.jar", holder="deps/other.jar")),
+    Row("main class only for Java 17 in a multi-release jar", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(17)),
+    Row("main class only for Java 9 in a multi-release jar", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(9)),
+    Row("main class only for a later Java in a multi-release jar", ["-Djava.class.path=lib/mr.jar"],
+        classes=False, setup=multi_release(21)),
+    Row("versioned main class without Multi-Release", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(17, attribute=False)),
     # The java command's options.
     Row("-cp", ["-cp lib"]),
     Row("-jar", ["-jar app.jar"]),
@@ -196,24 +244,9 @@ def expect_suggestions(report, row):
     assert failed == ([row.fails_at] if row.fails_at else []), failed
 
 
-@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
-def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
-    if "TOVIR_JAVA_CLASSES" not in os.environ:
-        pytest.skip("the Java test programs were not built")
-    app = make_app()
-    environment = (row.setup(app, tmp_path) if row.setup else None) or {}
-    write_lap(app, row)
-    launched = app.run(env=environment)
-    checked = run_check(["--json", str(app.exe)], env=environment, cwd=app.root)
-    report = checked.json()
-    expect_suggestions(report, row)
-    if row.needs_vm:
-        assert launched.status != 0, launched.stderr
-        assert checked.status == 0
-        assert "--deep" in (report["outcome"]["onlyTheVmKnows"] or "")
-        return
+def expect_the_launchers_outcome(report, status, launched):
     expected = 0 if launched.status == 0 else 1
-    assert checked.status == expected, (launched.status, launched.stderr, report["outcome"])
+    assert status == expected, (launched.status, launched.stderr, report["outcome"])
     if expected == 1 and launched.dialog_text is None:
         # The VM ended the process itself as it was created (HotSpot on Linux: _exit, as
         # with java), so its own words are all there is; the check tells them after the
@@ -223,6 +256,39 @@ def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
     elif expected == 1:
         # The check shows the launcher's own words.
         assert report["outcome"]["failure"] == launched.dialog_text, launched.stderr
+
+
+def run_row(make_app, tmp_path, row, *check_options):
+    if "TOVIR_JAVA_CLASSES" not in os.environ:
+        pytest.skip("the Java test programs were not built")
+    app = make_app()
+    environment = (row.setup(app, tmp_path) if row.setup else None) or {}
+    write_lap(app, row)
+    launched = app.run(env=environment)
+    checked = run_check(["--json", *check_options, str(app.exe)], env=environment, cwd=app.root)
+    return launched, checked
+
+
+@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
+def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
+    launched, checked = run_row(make_app, tmp_path, row)
+    report = checked.json()
+    expect_suggestions(report, row)
+    if row.needs_vm:
+        assert launched.status != 0, launched.stderr
+        assert checked.status == 0
+        assert "--deep" in (report["outcome"]["onlyTheVmKnows"] or "")
+        return
+    expect_the_launchers_outcome(report, checked.status, launched)
+
+
+@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
+def test_deep_check_status_is_the_launchers(make_app, tmp_path, row):
+    """With the VM created, every row is judged, those that only a VM can tell too."""
+    launched, checked = run_row(make_app, tmp_path, row, "--deep")
+    report = checked.json()
+    expect_the_launchers_outcome(report, checked.status, launched)
+    assert not report["outcome"]["onlyTheVmKnows"]
 
 
 def test_a_linked_launcher_reads_the_lap_beside_its_target(make_app, tmp_path):

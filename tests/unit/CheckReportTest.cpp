@@ -53,8 +53,8 @@ CheckReport fullReport() {
                              L"off",
                              {}};
     report.mainClass = ClassLookup{L"com.example.Main",
-                                   {{L"", ElementKind::folder, false},
-                                    {L"/opt/caf\u00e9/lib/app.jar", ElementKind::jar, true}}};
+                                   {{L"", ElementKind::folder, false, L"", L""},
+                                    {L"/opt/caf\u00e9/lib/app.jar", ElementKind::jar, true, L"", L""}}};
     return report;
 }
 
@@ -74,7 +74,7 @@ CheckReport failedReport() {
     report.candidates = {{L"SOFTWARE\\JavaSoft\\JDK\\17", L"C:\\Java\\17", L"17", L"sdk", L"server",
                           L"C:\\Java\\17\\bin\\server\\jvm.dll", false, false,
                           {RejectionKind::foreignLibrary, L"its VM library is missing"}}};
-    report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false}}};
+    report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false, L"", L""}}};
     report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n"};
     report.failure = L"Error in Java launcher. Cannot create Java VM.";
     report.failureDetail = L"Cannot create Java VM.";
@@ -336,12 +336,16 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "      {\n"
               "        \"element\": \"\",\n"
               "        \"kind\": \"folder\",\n"
-              "        \"holdsClass\": false\n"
+              "        \"holdsClass\": false,\n"
+              "        \"namedBy\": null,\n"
+              "        \"entry\": null\n"
               "      },\n"
               "      {\n"
               "        \"element\": \"/opt/caf\xc3\xa9/lib/app.jar\",\n"
               "        \"kind\": \"jar\",\n"
-              "        \"holdsClass\": true\n"
+              "        \"holdsClass\": true,\n"
+              "        \"namedBy\": null,\n"
+              "        \"entry\": null\n"
               "      }\n"
               "    ]\n"
               "  },\n"
