@@ -168,6 +168,7 @@ void renderDeep(TextOut& out, const DeepReport& deep) {
     out.line(2, std::string("VM created: ") + yesNo(deep.vmCreated));
     out.line(2, std::string("main class found: ") + yesNo(deep.mainClassFound));
     out.line(2, std::string("main method found: ") + yesNo(deep.mainMethodFound));
+    if (!deep.cutShort.empty()) out.line(2, "cut short: " + utf8(deep.cutShort));
     if (!deep.vmMessages.empty()) {
         out.line(2, "VM messages:");
         out.block(4, deep.vmMessages);
@@ -188,17 +189,24 @@ void renderLocatedWarnings(TextOut& out, const CheckReport& report) {
 void renderOutcome(TextOut& out, const CheckReport& report) {
     out.heading("Outcome");
     if (report.failure) {
-        out.line(2, "the launcher would fail and show:");
-        out.block(4, *report.failure);
-        if (!report.failureDetail.empty() && report.failure->find(report.failureDetail) == std::wstring::npos) {
-            out.line(2, "because:");
-            out.block(4, report.failureDetail);
+        // The launcher's own words, or, where it says nothing, who ends the launch.
+        if (report.endedBy == LaunchEnd::launcher) {
+            out.line(2, "the launcher would fail and show:");
+            out.block(4, *report.failure);
+        } else {
+            out.block(2, *report.failure);
         }
+        const bool detailHidden =
+            !report.failureDetail.empty() && report.failure->find(report.failureDetail) == std::wstring::npos;
+        if (detailHidden || !report.failureReason.empty()) out.line(2, "because:");
+        if (detailHidden) out.block(4, report.failureDetail);
+        if (!report.failureReason.empty()) out.block(4, report.failureReason);
         return;
     }
     const std::size_t warnings = warningCount(report);
     out.line(2, "the launch would go ahead, with " + std::to_string(warnings) +
                     (warnings == 1 ? " warning" : " warnings"));
+    if (report.deep && !report.deep->cutShort.empty()) out.line(2, "but " + utf8(report.deep->cutShort));
     if (!report.onlyTheVmKnows.empty()) out.line(2, "but " + utf8(report.onlyTheVmKnows));
 }
 

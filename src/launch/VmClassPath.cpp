@@ -1,6 +1,7 @@
 #include "launch/VmClassPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "common/Text.h"
@@ -249,4 +250,40 @@ ClassLookup findClass(const std::vector<ClassPathElement>& classPath, const std:
         if (lookup.searched.back().holdsClass) break;
     }
     return lookup;
+}
+
+namespace {
+
+// A class file begins with CAFEBABE, then its minor and major version, big-endian.
+std::optional<int> majorVersionOf(const std::string& bytes) {
+    if (bytes.size() < 8 || bytes.compare(0, 4, "\xCA\xFE\xBA\xBE") != 0) return std::nullopt;
+    return (static_cast<unsigned char>(bytes[6]) << 8) | static_cast<unsigned char>(bytes[7]);
+}
+
+// Enough for any class: a larger entry is not read.
+constexpr std::size_t maxClassFileSize = 64 * 1024 * 1024;
+
+}  // namespace
+
+std::optional<int> foundClassFileVersion(const std::vector<ClassPathElement>& classPath, const ClassLookup& lookup) {
+    if (!lookup.found() || lookup.searched.size() > classPath.size()) return std::nullopt;
+    const ClassPathElement& holder = classPath[lookup.searched.size() - 1];
+    const SearchedElement& found = lookup.searched.back();
+    std::string bytes;
+    if (holder.kind == ElementKind::folder) {
+        platform::ReadOnlyFile file = platform::openForReading(
+            holder.path + platform::pathSeparator + classFileName(lookup.className, platform::pathSeparator));
+        char head[8];
+        if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) return std::nullopt;
+        return majorVersionOf(std::string(head, sizeof head));
+    }
+    OpenedJar jar;
+    if (!openJar(holder.path, jar)) return std::nullopt;
+    const std::string entry = found.entry.empty() ? encodeUtf8(classFileName(lookup.className, L'/')) : encodeUtf8(found.entry);
+    for (const ZipEntry& candidate : jar.entries)
+        if (candidate.name == entry)
+            return readZipEntryData(jar.window, candidate, maxClassFileSize, bytes) == EntryRead::done
+                       ? majorVersionOf(bytes)
+                       : std::nullopt;
+    return std::nullopt;
 }

@@ -57,3 +57,8 @@ struct ClassLookup {
 // VM of this feature release (0: unknown, no versioned entry is looked for).
 ClassLookup findClass(const std::vector<ClassPathElement>& classPath, const std::wstring& className,
                       int featureRelease);
+
+// The class-file major version of the class that the lookup found (61 for Java 17); none
+// when it found none or its first bytes cannot be read. The lookup must be of this
+// class path.
+std::optional<int> foundClassFileVersion(const std::vector<ClassPathElement>& classPath, const ClassLookup& lookup);

@@ -75,7 +75,7 @@ CheckReport failedReport() {
                           L"C:\\Java\\17\\bin\\server\\jvm.dll", false, false,
                           {RejectionKind::foreignLibrary, L"its VM library is missing"}}};
     report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false, L"", L""}}};
-    report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n"};
+    report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n", L"", std::nullopt, false};
     report.failure = L"Error in Java launcher. Cannot create Java VM.";
     report.failureDetail = L"Cannot create Java VM.";
     return report;
@@ -162,7 +162,7 @@ TEST(CheckReport, TextEscapesControlCharactersInEveryValue) {
                                 &report.plan->options[0], &report.plan->mainClass, &report.plan->arguments[0],
                                 &report.mainClass->className, &report.mainClass->searched[1].element})
         *field += hostile;
-    report.deep = DeepReport{false, false, false, L"Error occurred\n" + hostile + L"\n"};
+    report.deep = DeepReport{false, false, false, L"Error occurred\n" + hostile + L"\n", L"", std::nullopt, false};
     report.failure = L"Error in Java launcher. " + hostile;
     report.failureDetail = L"because " + hostile;
 
@@ -355,6 +355,8 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "    \"warnings\": 2,\n"
               "    \"failure\": null,\n"
               "    \"detail\": null,\n"
+              "    \"reason\": null,\n"
+              "    \"endedBy\": null,\n"
               "    \"onlyTheVmKnows\": null\n"
               "  }\n"
               "}\n");
@@ -371,13 +373,18 @@ TEST(CheckReport, JsonOfAFailureHasNullForWhatWasNeverReached) {
              "    \"vmCreated\": false,\n"
              "    \"mainClassFound\": false,\n"
              "    \"mainMethodFound\": false,\n"
-             "    \"vmMessages\": \"Unrecognized option: -cp lib\\\\*\\nError: could not create the VM\\n\"\n"
+             "    \"vmMessages\": \"Unrecognized option: -cp lib\\\\*\\nError: could not create the VM\\n\",\n"
+             "    \"cutShort\": null,\n"
+             "    \"javaExitStatus\": null,\n"
+             "    \"timedOut\": false\n"
              "  },\n",
              "  \"outcome\": {\n"
              "    \"status\": 1,\n"
              "    \"warnings\": 1,\n"
              "    \"failure\": \"Error in Java launcher. Cannot create Java VM.\",\n"
              "    \"detail\": \"Cannot create Java VM.\",\n"
+             "    \"reason\": null,\n"
+             "    \"endedBy\": \"launcher\",\n"
              "    \"onlyTheVmKnows\": null\n"
              "  }\n",
          })
