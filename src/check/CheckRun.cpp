@@ -311,6 +311,20 @@ std::vector<std::wstring> withToolOptions(const std::vector<std::wstring>& optio
     return all;
 }
 
+// A heap size of the user's that the heap the launcher computes (tovir.memory.*) comes
+// after: the VM takes the last, so the user's line does nothing.
+void warnOfBeatenHeapOptions(CheckReport& report, const LaunchPlan& plan) {
+    const auto computed = plan.options.begin() + static_cast<std::ptrdiff_t>(plan.heap.optionsAt);
+    for (auto option = computed; option != computed + static_cast<std::ptrdiff_t>(plan.heap.optionCount); ++option)
+        for (EntryReport& entry : report.entries)
+            if (entry.effect == EffectKind::addsOption && startsWith(entry.value, option->substr(0, 4)))
+                entry.warnings.push_back({WarningKind::overridden,
+                                          L"overridden by " + *option +
+                                              L", which the launcher computes from the tovir.memory keys and puts "
+                                              L"after it: the VM takes the last",
+                                          {}});
+}
+
 // The entry that gives the class path: the last class-path option, else the last jars folder.
 EntryReport* classPathEntry(CheckReport& report) {
     EntryReport* option = nullptr;
@@ -529,6 +543,7 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     try {
         plan = planLaunchOf(properties);
         report.plan = planReport(plan);
+        warnOfBeatenHeapOptions(report, plan);
         requirePlanRuns(plan);
     } catch (const ReportedFailure& failure) {
         recordFailure(report, failure);

@@ -233,6 +233,8 @@ ROWS = [
     Row("-Xmx512 (bytes)", ["-Xmx512"], suggests=("a maximum heap below 2 MB",)),
     Row("-Xmx1k", ["-Xmx1k"]),
     Row("-Xms above -Xmx", ["-Xms64m", "-Xmx32m"]),
+    Row("-Xmx beaten by the computed heap", ["-Xmx64m", "tovir.memory.max.total.percent=5"],
+        suggests=("which the launcher computes from the tovir.memory keys",)),
     Row("upper limit written as 1g", ["tovir.memory.max.total.percent=10", "tovir.memory.max.upper.limit=1g"]),
     Row("-XX:MaxPermSize on 17", ["-XX:MaxPermSize=256m"], suggests=("no longer known from Java 17 on",)),
     Row("-XX:PermSize on 17", ["-XX:PermSize=64m"]),
