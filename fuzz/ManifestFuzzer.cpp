@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "check/Inflate.h"
-#include "check/JarManifest.h"
+#include "launch/Inflate.h"
+#include "launch/JarManifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "check/ZipDirectory.h"
+#include "launch/ZipDirectory.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace {

@@ -1,6 +1,20 @@
 #include "check/CheckArguments.h"
 
+#include <cwchar>
+
 #include "common/Text.h"
+
+namespace {
+
+bool readSeconds(const std::wstring& text, unsigned& seconds) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
+    const unsigned long value = std::wcstoul(text.c_str(), nullptr, 10);
+    if (value < 1 || value > maxDeepTimeoutSeconds) return false;
+    seconds = static_cast<unsigned>(value);
+    return true;
+}
+
+}  // namespace
 
 CheckCommand parseCheckArguments(const std::vector<std::wstring>& arguments) {
     CheckCommand command;
@@ -10,6 +24,14 @@ CheckCommand parseCheckArguments(const std::vector<std::wstring>& arguments) {
         if (argument == L"--json") {
             command.json = true;
         } else if (argument == L"--deep") {
+            command.deep = true;
+        } else if (argument == L"--deep-timeout") {
+            const std::wstring seconds = next + 1 < arguments.size() ? arguments[++next] : std::wstring();
+            if (!readSeconds(seconds, command.deepTimeoutSeconds)) {
+                command.error = L"--deep-timeout takes a whole number of seconds from 1 to " +
+                                decimalText(maxDeepTimeoutSeconds) + L", not \"" + seconds + L"\"";
+                return command;
+            }
             command.deep = true;
         } else if (argument == L"--help") {
             command.action = CheckAction::help;
@@ -55,6 +77,8 @@ std::string helpText() {
            "  --json     print the report as one JSON document\n"
            "  --deep     also create the VM and find the main class and its main, without\n"
            "             calling it\n"
+           "  --deep-timeout SECONDS\n"
+           "             give --deep this long (default 30); implies --deep\n"
            "  --help     print this text\n"
            "  --version  print the version\n"
            "  --         end the options, for a path that begins with -\n"

@@ -4,7 +4,12 @@
 #include <vector>
 
 // The one line that every usage error prints, on standard error, with status 2.
-constexpr char checkUsage[] = "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]";
+constexpr char checkUsage[] =
+    "usage: tovir-check [--json] [--deep] [--deep-timeout SECONDS] <launcher or .lap path> [arguments...]";
+
+// How long --deep waits for the VM to be created and main to be found.
+constexpr unsigned defaultDeepTimeoutSeconds = 30;
+constexpr unsigned maxDeepTimeoutSeconds = 24 * 60 * 60;
 
 // What the command line asks for: a check, or the help or version text alone.
 enum class CheckAction { check, help, version };
@@ -13,6 +18,7 @@ struct CheckCommand {
     CheckAction action = CheckAction::check;
     bool json = false;
     bool deep = false;
+    unsigned deepTimeoutSeconds = defaultDeepTimeoutSeconds;
     std::wstring target;                  // the launcher, or its .lap
     std::vector<std::wstring> arguments;  // for the application, as given
     std::wstring error;                   // a usage error; then nothing else counts
@@ -21,7 +27,8 @@ struct CheckCommand {
 };
 
 // Reads the arguments after the program name. Options come before the path, in any
-// order; "--" ends them, so that a path may begin with "-". Everything after the path
+// order; "--deep-timeout" takes the next argument, a whole number of seconds from 1 to a
+// day, and asks for --deep; "--" ends them, so that a path may begin with "-". Everything after the path
 // belongs to the application, "--json" included. "--help" or "--version" among the
 // options asks for that text alone, whatever follows.
 CheckCommand parseCheckArguments(const std::vector<std::wstring>& arguments);

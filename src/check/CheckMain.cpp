@@ -32,24 +32,16 @@ bool namesAnApplication(const std::wstring& target) {
            isFile(configurationFileName(launcherOf(target)));
 }
 
-// A report that did not reach its reader must not look like a verdict (a full disk, a
-// closed pipe): the stream's error flag tells what any of the writes met.
-int afterWriting(int status) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    platform::writeText(stderr, "tovir-check: cannot write to standard output\n");
-    return checkFailedStatus;
-}
-
 int checkCommand(const std::vector<std::wstring>& arguments) {
     CheckCommand command = parseCheckArguments(arguments);
     if (!command.valid()) return usageError(command);
     switch (command.action) {
     case CheckAction::help:
         platform::writeText(stdout, helpText());
-        return afterWriting(0);
+        return statusAfterWriting(0);
     case CheckAction::version:
         platform::writeText(stdout, versionText());
-        return afterWriting(0);
+        return statusAfterWriting(0);
     case CheckAction::check:
         break;
     }
@@ -58,8 +50,7 @@ int checkCommand(const std::vector<std::wstring>& arguments) {
         return usageError(command);
     }
     const CheckReport report = runCheck(command);
-    printReport(report, command.json);
-    return afterWriting(exitStatus(report));
+    return printReportStatus(report, command.json, exitStatus(report));
 }
 
 int checkFailed(const std::wstring& why) {
@@ -68,6 +59,14 @@ int checkFailed(const std::wstring& why) {
 }
 
 }  // namespace
+
+int statusAfterWriting(int status) {
+    // A report that did not reach its reader must not look like a verdict (a full disk, a
+    // closed pipe): the stream's error flag tells what any of the writes met.
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    platform::writeText(stderr, "tovir-check: cannot write to standard output\n");
+    return checkFailedStatus;
+}
 
 int runCheckCommand(const std::vector<std::wstring>& arguments) {
     // Whatever escapes the check is the tool's own failure: it gets a message and a

@@ -7,6 +7,10 @@
 // either way there is no verdict about the launch.
 constexpr int checkFailedStatus = 2;
 
+// The status once the output is written: the one given, or checkFailedStatus when any
+// write to standard output failed, which standard error then says.
+int statusAfterWriting(int status);
+
 // tovir-check: reads the arguments after the program name, runs the check and prints
 // the report, or the help or version text; returns the exit status (0 the launch would
 // go ahead, 1 it would fail, 2 wrong usage or the check failed). No exception leaves

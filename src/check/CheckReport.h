@@ -97,7 +97,17 @@ struct DeepReport {
     bool mainClassFound = false;
     bool mainMethodFound = false;
     std::wstring vmMessages;  // what the VM itself printed, its complaint included
+    // The deep check did not get to its end: Java code ended the process (System.exit in
+    // a static initialiser), or the time limit came first. One sentence; empty otherwise.
+    std::wstring cutShort;
+    std::optional<int> javaExitStatus;  // the status Java code asked for
+    bool timedOut = false;
 };
+
+// Who ends a launch that fails: the launcher, with its failure; the VM itself as it
+// refuses to start, where the launcher then says nothing; Java code before main; or
+// nothing within the deep check's time limit.
+enum class LaunchEnd { launcher, vm, javaCode, timeLimit };
 
 struct CheckReport {
     std::wstring launcher;  // the launcher whose launch was evaluated
@@ -108,8 +118,12 @@ struct CheckReport {
     std::optional<PlanReport> plan;        // none when the launch fails before it
     std::optional<ClassLookup> mainClass;  // none when there was no plan to check
     std::optional<DeepReport> deep;        // only with --deep
-    std::optional<std::wstring> failure;   // the exact text the launcher would show
+    // The exact text the launcher would show; where another ends the launch (endedBy), what
+    // ends it and what the user sees then.
+    std::optional<std::wstring> failure;
+    LaunchEnd endedBy = LaunchEnd::launcher;
     std::wstring failureDetail;            // the message behind it, even where not shown
+    std::wstring failureReason;            // why, where the check knows more than the message says
     // What only a created VM can tell, when the launch would otherwise go ahead: one
     // line that points to --deep; empty when nothing is left to the VM's word.
     std::wstring onlyTheVmKnows;

@@ -1,8 +1,14 @@
 #include "check/CheckRun.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <mutex>
+#include <thread>
 
+#include "check/CheckMain.h"
 #include "check/ClassPathSearch.h"
 #include "check/EntryChecks.h"
 #include "check/RefusedOptions.h"
@@ -12,6 +18,7 @@
 #include "check/Suggestions.h"
 #include "common/Guard.h"
 #include "common/Text.h"
+#include "launch/VmClassPath.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "launch/LaunchPlan.h"
@@ -19,6 +26,7 @@
 #include "launch/VmCreationWatch.h"
 #include "launch/WorkingFolder.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
 #include "platform/Paths.h"
@@ -151,13 +159,49 @@ void requirePlanRuns(const LaunchPlan& plan) {
 
 // The launcher's failure for a VM that refuses an option: "Cannot create Java VM.", and
 // the VM's words after it where the launcher hears them again (its probe) because the
-// VM's own output is not seen with the failure. A VM that ends the process as it
-// refuses leaves only its own words on Linux; they are named here all the same.
+// VM's own output is not seen with the failure.
 ReportedFailure refusalFailure(const VmRefusal& refusal) {
     const bool heard = refusal.endsTheProcess || !platform::vmOutputShownWithFailure();
     return guardedReporting(L"Error while launching program with JVM.", [&] {
         return reportedFailure(cannotCreateJavaVm(heard ? refusal.vmWords : std::wstring()));
     });
+}
+
+// A VM that ends the process itself as it refuses to start: where the launcher then says
+// nothing, the check says so and gives the VM's words instead of the launcher's.
+void recordVmEnd(CheckReport& report, const ReportedFailure& launchersFailure, const std::wstring& vmWords,
+                 const std::wstring& why) {
+    report.failureReason = why;
+    if (!platform::vmEndLeavesLauncherSilent()) {
+        recordFailure(report, launchersFailure);
+        return;
+    }
+    report.failure = L"the VM ends the launch and prints: " + vmWords;
+    report.failureDetail = vmWords;
+    report.endedBy = LaunchEnd::vm;
+}
+
+// The line that gave the refused option says why, as a located warning; a line the
+// check already warned about as refused keeps its own words.
+void warnOfRefusal(CheckReport& report, const VmRefusal& refusal, const std::wstring& why) {
+    EntryReport* line = nullptr;
+    for (EntryReport& entry : report.entries)
+        if (entry.effect == EffectKind::addsOption && startsWith(entry.value, refusal.option)) line = &entry;
+    if (!line) return;
+    for (const EntryWarning& warning : line->warnings)
+        if (warning.kind == WarningKind::refusedOption) return;
+    line->warnings.push_back({WarningKind::refusedOption, why, {}});
+}
+
+void recordRefusal(CheckReport& report, const VmRefusal& refusal) {
+    const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
+    warnOfRefusal(report, refusal, why);
+    if (refusal.endsTheProcess) {
+        recordVmEnd(report, refusalFailure(refusal), refusal.vmWords, why);
+        return;
+    }
+    recordFailure(report, refusalFailure(refusal));
+    report.failureReason = why;
 }
 
 // The main class on no class path entry: the runtime itself may still hold it.
@@ -174,6 +218,20 @@ std::optional<ReportedFailure> missingMainClass(const LaunchPlan& plan, const Cl
     case RuntimeClassLookup::absent:
         break;
     }
+    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
+}
+
+// A main class compiled for a later Java than the chosen one: the VM refuses to load it
+// (UnsupportedClassVersionError), and the launch fails as for a class it cannot find.
+std::optional<ReportedFailure> tooNewMainClass(const LaunchPlan& plan, const std::vector<ClassPathElement>& classPath,
+                                               const ClassLookup& lookup, std::wstring& reason) {
+    const int feature = featureRelease(plan.javaVersion);
+    const std::optional<int> major = foundClassFileVersion(classPath, lookup);
+    // Class-file version 45 is Java 1.1, 52 Java 8, 61 Java 17: the release is 44 below.
+    if (feature <= 0 || !major || *major - 44 <= feature) return std::nullopt;
+    reason = plan.mainClass + L" is compiled for Java " + decimalText(*major - 44) +
+                     L" (class file version " + decimalText(*major) + L"), and the chosen JVM is Java " +
+                     decimalText(feature) + L": set tovir.min.java.version to " + decimalText(*major - 44);
     return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
 }
 
@@ -206,7 +264,8 @@ void suggestWiderMaximum(CheckReport& report, const Properties& properties) {
 
 // A main class that neither the class path nor the runtime holds may be there in a form
 // the VM does not load: another case, a folder of a jar, a jar inside a jar.
-void suggestMainClass(CheckReport& report, const std::vector<std::wstring>& classPath, const std::wstring& mainClass) {
+void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& classPath,
+                      const std::wstring& mainClass, int feature) {
     std::optional<Suggestion> fix;
     if (std::optional<ClassNearMiss> miss = findClassNearMiss(classPath, mainClass)) {
         fix = miss->kind == ClassNearMiss::Kind::otherCase
@@ -215,14 +274,127 @@ void suggestMainClass(CheckReport& report, const std::vector<std::wstring>& clas
     } else if (std::optional<NestedJarClass> nested = findClassInNestedJar(classPath, mainClass)) {
         fix = classInNestedJarSuggestion(mainClass, nested->element, nested->nestedJar);
     }
+    // "Outer.Inner": the VM names a nested class Outer$Inner.
+    for (std::size_t dot = mainClass.rfind(L'.'); !fix && dot != std::wstring::npos && dot > 0;
+         dot = mainClass.rfind(L'.', dot - 1)) {
+        std::wstring nested = mainClass;
+        for (std::size_t at = dot; at != std::wstring::npos && at < nested.size(); at = nested.find(L'.', at + 1))
+            nested[at] = L'$';
+        if (findClass(classPath, nested, feature).found())
+            fix = Suggestion{L"a nested class is named with $ after its outer class", {L"tovir.main.class=" + nested}};
+    }
     if (fix) addWarning(report, L"tovir.main.class", WarningKind::unusableValue, *fix);
 }
 
-// --deep: a VM that ends the process while it is created leaves only this way out.
-CheckReport* g_deepReport = nullptr;
-bool g_deepJson = false;
-bool g_keepStaticFailure = false;
-platform::StandardOutputToError* g_vmOutputAside = nullptr;
+// The same main class in two elements: the first wins, and the other is most likely an
+// older copy.
+void warnOfSecondMainClass(CheckReport& report, const std::vector<ClassPathElement>& classPath, const ClassLookup& lookup,
+                           int feature) {
+    if (!lookup.found()) return;
+    const std::vector<ClassPathElement> rest(classPath.begin() + static_cast<std::ptrdiff_t>(lookup.searched.size()),
+                                             classPath.end());
+    const ClassLookup again = findClass(rest, lookup.className, feature);
+    if (!again.found()) return;
+    addWarning(report, L"tovir.main.class", WarningKind::likelyMistake,
+               Suggestion{lookup.className + L" is in " + lookup.searched.back().element + L" and again in " +
+                              again.searched.back().element + L": the VM loads the first",
+                          {}});
+}
+
+// The VM reads JAVA_TOOL_OPTIONS, blank-separated, before the options it is given.
+std::vector<std::wstring> withToolOptions(const std::vector<std::wstring>& options) {
+    std::vector<std::wstring> all;
+    const std::wstring tool = platform::environmentVariable(L"JAVA_TOOL_OPTIONS");
+    for (std::size_t begin = tool.find_first_not_of(L" \t\r\n"); begin != std::wstring::npos;) {
+        const std::size_t end = std::min(tool.find_first_of(L" \t\r\n", begin), tool.size());
+        all.push_back(tool.substr(begin, end - begin));
+        begin = tool.find_first_not_of(L" \t\r\n", end);
+    }
+    all.insert(all.end(), options.begin(), options.end());
+    return all;
+}
+
+// A heap size of the user's that the heap the launcher computes (tovir.memory.*) comes
+// after: the VM takes the last, so the user's line does nothing.
+void warnOfBeatenHeapOptions(CheckReport& report, const LaunchPlan& plan) {
+    const auto computed = plan.options.begin() + static_cast<std::ptrdiff_t>(plan.heap.optionsAt);
+    for (auto option = computed; option != computed + static_cast<std::ptrdiff_t>(plan.heap.optionCount); ++option)
+        for (EntryReport& entry : report.entries)
+            if (entry.effect == EffectKind::addsOption && startsWith(entry.value, option->substr(0, 4)))
+                entry.warnings.push_back({WarningKind::overridden,
+                                          L"overridden by " + *option +
+                                              L", which the launcher computes from the tovir.memory keys and puts "
+                                              L"after it: the VM takes the last",
+                                          {}});
+}
+
+// The entry that gives the class path: the last class-path option, else the last jars folder.
+EntryReport* classPathEntry(CheckReport& report) {
+    EntryReport* option = nullptr;
+    for (EntryReport& entry : report.entries)
+        if (entry.effect == EffectKind::addsOption && startsWith(entry.value, L"-Djava.class.path=")) option = &entry;
+    return option ? option : settingEntry(report, L"tovir.classpath.jars.dir");
+}
+
+// A jar that a manifest names and that is not there: the VM passes over it in silence.
+void warnOfMissingManifestJars(CheckReport& report, const std::vector<ClassPathElement>& classPath) {
+    EntryReport* entry = classPathEntry(report);
+    if (!entry) return;
+    for (const ClassPathElement& element : classPath)
+        if (!element.namedBy.empty() && element.kind != ElementKind::jar && element.kind != ElementKind::folder)
+            entry->warnings.push_back(
+                {WarningKind::likelyMistake,
+                 L"the manifest Class-Path of " + element.namedBy + L" names " + element.path +
+                     (element.kind == ElementKind::missing ? L", which does not exist"
+                                                           : L", which the VM cannot read as a jar (a folder "
+                                                             L"needs a final /)"),
+                 {}});
+}
+
+// --deep: the one report, printed once by whichever way the deep check ends. The VM
+// may end the process while it is created (abort hook) or as Java code asks (exit hook,
+// on the VM's thread), and the time limit may run out while the VM still works: each
+// prints the report and ends the process here.
+struct DeepRun {
+    CheckReport* report = nullptr;
+    bool json = false;
+    bool keepStaticFailure = false;
+    unsigned timeLimitSeconds = 0;
+    platform::StandardOutputToError* vmOutputAside = nullptr;
+    const JVMLauncher* launcher = nullptr;
+    std::atomic<bool> ending{false};
+};
+DeepRun g_deep;
+
+void recordProgress(DeepReport& deep, const JVMLauncher& launcher) {
+    deep.vmCreated = launcher.vmCreated();
+    deep.mainClassFound = launcher.mainClassFound();
+    deep.mainMethodFound = launcher.mainMethodFound();
+}
+
+// Where the launch was when it was cut short.
+std::wstring stepOf(const DeepReport& deep) {
+    if (!deep.vmCreated) return L"while the VM is created";
+    if (!deep.mainClassFound) return L"as the main class is loaded and initialised (its static initialisers run)";
+    return L"as main is looked up";
+}
+
+// What the launch was still doing when the time limit came.
+std::wstring stillWorkingAt(const DeepReport& deep) {
+    if (!deep.vmCreated) return L"the VM is still being created";
+    if (!deep.mainClassFound) return L"the main class is still being loaded and initialised (its static initialisers run)";
+    return L"main is still being looked up";
+}
+
+[[noreturn]] void endDeepCheck(int status) {
+    g_deep.vmOutputAside->restore();
+    platform::exitProcess(printReportStatus(*g_deep.report, g_deep.json, status));
+}
+
+// Another way out is already printing the report and ends the process.
+[[noreturn]] void waitForTheEnd() {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
 
 // The launch's own words stand in the outcome (or the plan's, where it already knew them);
 // the VM's stand apart: what it printed while it was created, or the exception that a
@@ -233,38 +405,117 @@ void recordDeepFailure(CheckReport& report, const ReportedFailure& failure, bool
     report.deep->vmMessages = vmMessages;
 }
 
+// The VM ends the process as it refuses to start.
 [[noreturn]] void deepCheckFailed(const ReportedFailure& failure) {
-    g_vmOutputAside->restore();
-    recordDeepFailure(*g_deepReport, failure, g_keepStaticFailure, VmCreationWatch::printedByTheVm());
-    printReport(*g_deepReport, g_deepJson);
-    platform::exitProcess(launchFailsStatus);
+    if (g_deep.ending.exchange(true)) waitForTheEnd();
+    CheckReport& report = *g_deep.report;
+    if (!g_deep.keepStaticFailure) recordVmEnd(report, failure, VmCreationWatch::printedForTheLaunch(), {});
+    report.deep->vmMessages = VmCreationWatch::printedByTheVm();
+    report.onlyTheVmKnows.clear();
+    endDeepCheck(launchFailsStatus);
 }
 
-void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan& plan, bool json) {
+// Java code asks the VM to end the process (System.exit) before main is found: the
+// launch ends there too, with that status and without a word of the launcher.
+void javaCodeEnds(int status) {
+    if (g_deep.ending.exchange(true)) waitForTheEnd();
+    CheckReport& report = *g_deep.report;
+    DeepReport& deep = *report.deep;
+    recordProgress(deep, *g_deep.launcher);
+    deep.javaExitStatus = status;
+    deep.cutShort = L"Java code ends the process with status " + decimalText(status) + L" " + stepOf(deep) +
+                    L", before main is called";
+    report.onlyTheVmKnows.clear();
+    report.failure.reset();
+    report.failureDetail.clear();
+    report.failureReason.clear();
+    if (status != 0) {
+        report.failure = deep.cutShort;
+        report.endedBy = LaunchEnd::javaCode;
+    }
+    endDeepCheck(status == 0 ? launchGoesAheadStatus : launchFailsStatus);
+}
+
+// The time limit came before the VM was created and main found.
+[[noreturn]] void deepCheckTimedOut() {
+    if (g_deep.ending.exchange(true)) waitForTheEnd();
+    CheckReport& report = *g_deep.report;
+    DeepReport& deep = *report.deep;
+    recordProgress(deep, *g_deep.launcher);
+    deep.timedOut = true;
+    deep.cutShort = L"ended after " + decimalText(g_deep.timeLimitSeconds) + L" s (--deep-timeout): " +
+                    stillWorkingAt(deep);
+    deep.vmMessages = VmCreationWatch::printedByTheVm();
+    report.onlyTheVmKnows.clear();
+    report.failure = L"the launch does not reach main within " + decimalText(g_deep.timeLimitSeconds) +
+                     L" s: " + stillWorkingAt(deep);
+    report.failureDetail.clear();
+    report.failureReason.clear();
+    report.endedBy = LaunchEnd::timeLimit;
+    endDeepCheck(launchFailsStatus);
+}
+
+void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan& plan, const CheckCommand& command) {
     report.deep = DeepReport{};
-    const bool keepStaticFailure = report.failure.has_value();
     // Standard output is the report's: the VM's messages and logs go to standard error.
     platform::StandardOutputToError vmOutputAside;
-    g_deepReport = &report;
-    g_deepJson = json;
-    g_keepStaticFailure = keepStaticFailure;
-    g_vmOutputAside = &vmOutputAside;
     // As in the launcher, a launcher whose VM failed is never destroyed: the library
     // must stay while the VM may live.
     auto* launcher = new JVMLauncher(properties, deepCheckFailed);
-    try {
-        launcher->launch(plan, JVMLauncher::Until::mainFound);
-        report.deep->vmCreated = report.deep->mainClassFound = report.deep->mainMethodFound = true;
-        report.onlyTheVmKnows.clear();
-        delete launcher;
-    } catch (const ReportedFailure& failure) {
-        report.deep->vmCreated = launcher->vmCreated();
-        report.deep->mainClassFound = launcher->mainClassFound();
-        report.deep->mainMethodFound = launcher->mainMethodFound();
-        recordDeepFailure(report, failure, keepStaticFailure,
-                          launcher->vmCreated() ? launcher->pendingException() : VmCreationWatch::printedByTheVm());
-        report.onlyTheVmKnows.clear();
+    g_deep.report = &report;
+    g_deep.json = command.json;
+    g_deep.keepStaticFailure = report.failure.has_value();
+    g_deep.timeLimitSeconds = command.deepTimeoutSeconds;
+    g_deep.vmOutputAside = &vmOutputAside;
+    g_deep.launcher = launcher;
+    VmCreationWatch::listenForJavaExit(javaCodeEnds);
+
+    // The VM works on a thread of its own, so that this one can keep the time limit: a
+    // static initialiser may never end.
+    struct Outcome {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+        std::optional<ReportedFailure> failure;
+    };
+    auto* outcome = new Outcome;  // the thread may outlive this function, never the process
+    std::thread([launcher, &plan, outcome] {
+        std::optional<ReportedFailure> failure;
+        try {
+            launcher->launch(plan, JVMLauncher::Until::mainFound);
+        } catch (const ReportedFailure& thrown) {
+            failure = thrown;
+        }
+        const std::lock_guard<std::mutex> hold(outcome->lock);
+        outcome->failure = failure;
+        outcome->done = true;
+        outcome->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(outcome->lock);
+    if (!outcome->ended.wait_for(hold, std::chrono::seconds(command.deepTimeoutSeconds),
+                                 [outcome] { return outcome->done; })) {
+        hold.unlock();
+        deepCheckTimedOut();
     }
+    // A way out that is already under way (the VM ending the process) finishes first.
+    if (g_deep.ending.exchange(true)) {
+        hold.unlock();
+        waitForTheEnd();
+    }
+    VmCreationWatch::listenForJavaExit(nullptr);
+    recordProgress(*report.deep, *launcher);
+    report.onlyTheVmKnows.clear();
+    if (!outcome->failure) {
+        // The VM's word outweighs what was judged without it.
+        report.failure.reset();
+        report.failureDetail.clear();
+        report.failureReason.clear();
+        report.endedBy = LaunchEnd::launcher;
+        delete launcher;
+        return;
+    }
+    recordDeepFailure(report, *outcome->failure, g_deep.keepStaticFailure,
+                      launcher->vmCreated() ? launcher->pendingException() : VmCreationWatch::printedByTheVm());
 }
 
 void evaluate(CheckReport& report, const CheckCommand& command) {
@@ -295,6 +546,7 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     try {
         plan = planLaunchOf(properties);
         report.plan = planReport(plan);
+        warnOfBeatenHeapOptions(report, plan);
         requirePlanRuns(plan);
     } catch (const ReportedFailure& failure) {
         recordFailure(report, failure);
@@ -302,28 +554,37 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     }
     // The class is looked for as the VM will: from the folder it runs in.
     enterWorkingFolder(plan);
-    const std::vector<std::wstring> classPath = splitClassPath(plan.vmClassPath);
-    report.mainClass = findClass(classPath, plan.mainClass);
-    const std::optional<ReportedFailure> missing = missingMainClass(plan, *report.mainClass, report.onlyTheVmKnows);
-    if (missing) suggestMainClass(report, classPath, plan.mainClass);
+    const std::vector<ClassPathElement> classPath = readVmClassPath(splitClassPath(plan.vmClassPath));
+    report.mainClass = findClass(classPath, plan.mainClass, featureRelease(plan.javaVersion));
+    std::optional<ReportedFailure> missing = missingMainClass(plan, *report.mainClass, report.onlyTheVmKnows);
+    std::wstring tooNew;
+    if (!missing) missing = tooNewMainClass(plan, classPath, *report.mainClass, tooNew);
+    const int feature = featureRelease(plan.javaVersion);
+    if (missing && !report.mainClass->found()) suggestMainClass(report, classPath, plan.mainClass, feature);
+    warnOfSecondMainClass(report, classPath, *report.mainClass, feature);
+    warnOfMissingManifestJars(report, classPath);
+    // What the VM would refuse, in the order it meets it: its options (JAVA_TOOL_OPTIONS
+    // first, as it reads them), then the class.
+    const std::optional<VmRefusal> refusal = findVmRefusal(withToolOptions(plan.options), plan.javaVersion);
     platform::changeDirectory(properties.getSelfHomePath());
 
-    // What the VM would refuse, in the order it meets it: its options, then the class.
-    if (std::optional<VmRefusal> refusal = findVmRefusal(plan.options, plan.jvm->getVersion()))
-        recordFailure(report, refusalFailure(*refusal));
-    else if (missing)
+    if (refusal)
+        recordRefusal(report, *refusal);
+    else if (missing) {
         recordFailure(report, *missing);
+        report.failureReason = tooNew;
+    }
     else if (report.onlyTheVmKnows.empty())
         report.onlyTheVmKnows = L"whether the VM accepts every option and finds main in " + plan.mainClass +
                                 L" only the VM can tell (tovir-check --deep)";
-    if (command.deep) runDeep(report, properties, plan, command.json);
+    if (command.deep) runDeep(report, properties, plan, command);
 }
 
 }  // namespace
 
-void printReport(const CheckReport& report, bool json) {
+int printReportStatus(const CheckReport& report, bool json, int status) {
     platform::writeText(stdout, json ? renderReportJson(report) : renderReportText(report));
-    std::fflush(stdout);
+    return statusAfterWriting(status);
 }
 
 std::wstring launcherOf(const std::wstring& target) {

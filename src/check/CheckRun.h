@@ -15,5 +15,7 @@ std::wstring launcherOf(const std::wstring& target);
 // is this one. Changes the current folder as the launcher does.
 CheckReport runCheck(const CheckCommand& command);
 
-// The report on standard output, as text or JSON, UTF-8 (or the console's own text).
-void printReport(const CheckReport& report, bool json);
+// The report on standard output, as text or JSON, UTF-8 (or the console's own text);
+// gives the status to end with: the one given, or checkFailedStatus when the report
+// could not be written, which standard error then says.
+int printReportStatus(const CheckReport& report, bool json, int status);

@@ -4,66 +4,9 @@
 #include <cstring>
 
 #include "common/Text.h"
-#include "check/ZipDirectory.h"
+#include "launch/ZipDirectory.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/Files.h"
-
-namespace {
-
-// "a.b.C" (or "a/b/C") becomes "a/b/C.class" with the given separator.
-std::wstring classFileName(const std::wstring& className, wchar_t separator) {
-    std::wstring name = className;
-    std::replace(name.begin(), name.end(), L'.', separator);
-    std::replace(name.begin(), name.end(), L'/', separator);
-    return name + L".class";
-}
-
-SearchedElement searchFolder(const std::wstring& element, const std::wstring& className) {
-    std::wstring path = element;
-    if (!path.empty() && path.back() != platform::pathSeparator) path += platform::pathSeparator;
-    path += classFileName(className, platform::pathSeparator);
-    return {element, ElementKind::folder, platform::pathKind(path) == platform::PathKind::file};
-}
-
-SearchedElement searchJar(const std::wstring& element, const std::wstring& className) {
-    std::vector<std::string> names;
-    platform::ReadOnlyFile jar = platform::openForReading(element);
-    if (!jar || readZipEntryNames(jar.get(), names) != ZipRead::done) return {element, ElementKind::unreadable, false};
-    const std::string entry = encodeUtf8(classFileName(className, L'/'));
-    return {element, ElementKind::jar, std::find(names.begin(), names.end(), entry) != names.end()};
-}
-
-SearchedElement searchElement(const std::wstring& element, const std::wstring& className) {
-    switch (platform::pathKind(element.empty() ? L"." : element)) {
-    case platform::PathKind::folder: return searchFolder(element, className);
-    case platform::PathKind::file: return searchJar(element, className);
-    case platform::PathKind::none: break;
-    }
-    return {element, ElementKind::missing, false};
-}
-
-}  // namespace
-
-std::vector<std::wstring> splitClassPath(const std::wstring& value) {
-    std::vector<std::wstring> elements;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t end = value.find(platform::listSeparator, begin);
-        elements.push_back(value.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
-        if (end == std::wstring::npos) return elements;
-        begin = end + 1;
-    }
-}
-
-ClassLookup findClass(const std::vector<std::wstring>& classPath, const std::wstring& className) {
-    ClassLookup lookup{className, {}};
-    if (className.empty()) return lookup;
-    for (const std::wstring& element : classPath) {
-        lookup.searched.push_back(searchElement(element, className));
-        if (lookup.searched.back().holdsClass) break;
-    }
-    return lookup;
-}
 
 namespace {
 
@@ -81,9 +24,10 @@ std::wstring decoded(const std::string& name, std::size_t length) {
     return decodeText(name.data(), length, TextEncoding::utf8);
 }
 
-std::optional<ClassNearMiss> nearMissInJar(const std::wstring& element, const std::string& entry) {
+std::optional<ClassNearMiss> nearMissInJar(const std::wstring& element, const std::wstring& path,
+                                          const std::string& entry) {
     std::vector<std::string> names;
-    platform::ReadOnlyFile jar = platform::openForReading(element);
+    platform::ReadOnlyFile jar = platform::openForReading(path);
     if (!jar || readZipEntryNames(jar.get(), names) != ZipRead::done) return std::nullopt;
     for (const std::string& name : names) {
         if (name == entry || !sameIgnoringAsciiCase(name, entry)) continue;
@@ -103,12 +47,13 @@ std::optional<ClassNearMiss> nearMissInJar(const std::wstring& element, const st
 
 }  // namespace
 
-std::optional<ClassNearMiss> findClassNearMiss(const std::vector<std::wstring>& classPath, const std::wstring& className) {
+std::optional<ClassNearMiss> findClassNearMiss(const std::vector<ClassPathElement>& classPath,
+                                              const std::wstring& className) {
     if (className.empty()) return std::nullopt;
     const std::string entry = encodeUtf8(classFileName(className, L'/'));
-    for (const std::wstring& element : classPath) {
-        if (element.empty() || platform::pathKind(element) != platform::PathKind::file) continue;
-        if (std::optional<ClassNearMiss> miss = nearMissInJar(element, entry)) return miss;
+    for (const ClassPathElement& element : classPath) {
+        if (element.kind != ElementKind::jar) continue;
+        if (std::optional<ClassNearMiss> miss = nearMissInJar(element.element, element.path, entry)) return miss;
     }
     return std::nullopt;
 }
@@ -128,19 +73,19 @@ bool nestedJarHolds(const ZipWindow& outer, const ZipEntry& nested, const std::s
 
 }  // namespace
 
-std::optional<NestedJarClass> findClassInNestedJar(const std::vector<std::wstring>& classPath,
+std::optional<NestedJarClass> findClassInNestedJar(const std::vector<ClassPathElement>& classPath,
                                                    const std::wstring& className) {
     if (className.empty()) return std::nullopt;
     const std::string entry = encodeUtf8(classFileName(className, L'/'));
-    for (const std::wstring& element : classPath) {
-        if (element.empty() || platform::pathKind(element) != platform::PathKind::file) continue;
-        platform::ReadOnlyFile jar = platform::openForReading(element);
+    for (const ClassPathElement& element : classPath) {
+        if (element.kind != ElementKind::jar) continue;
+        platform::ReadOnlyFile jar = platform::openForReading(element.path);
         ZipWindow window;
         std::vector<ZipEntry> entries;
         if (!jar || !wholeFile(jar.get(), window) || readZipEntries(window, entries) != ZipRead::done) continue;
         for (const ZipEntry& nested : entries)
             if (nested.method == 0 && endsWith(nested.name, ".jar") && nestedJarHolds(window, nested, entry))
-                return NestedJarClass{element, decoded(nested.name, nested.name.size())};
+                return NestedJarClass{element.element, decoded(nested.name, nested.name.size())};
     }
     return std::nullopt;
 }

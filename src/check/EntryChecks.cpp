@@ -1,9 +1,10 @@
 #include "check/EntryChecks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "check/EntryWarnings.h"
-#include "check/JarManifest.h"
+#include "launch/JarManifest.h"
 #include "check/Suggestions.h"
 #include "check/RefusedOptions.h"
 #include "common/Text.h"
@@ -64,7 +65,12 @@ void addPathWarning(const std::wstring& key, KeyKind kind, const std::wstring& p
     const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
     if (found == platform::PathKind::none) {
         const std::optional<Suggestion> fix = missingPathFix(key, value);
-        if (selection)
+        // The launcher keeps the line by its own test (pathExists: on Windows "?" and "*"
+        // match any name), the same test that keepsNothing asks.
+        if (selection && platform::pathExists(path))
+            warnings.push_back(unusable(path + L" names no file or folder itself, but as a pattern (? or *) it "
+                                               L"matches one, so the launcher keeps this line and uses it as written"));
+        else if (selection)
             warnings.push_back(withFix(unusable(path + L" does not exist, so this line is ignored"), fix));
         else if (kind == KeyKind::folderPath)
             warnings.push_back(withFix(unusable(L"the folder " + path + L" does not exist"), fix));
@@ -111,6 +117,19 @@ void addValueWarnings(const std::wstring& key, const std::wstring& value, const 
     if (key == L"tovir.main.class")
         if (std::optional<Suggestion> fix = classSuffixSuggestion(value))
             warnings.push_back({WarningKind::unusableValue, fix->message, fix->instead});
+    // "com.x.Main;" or "com.x.Main:", left from a list or a property file of another syntax.
+    if (key == L"tovir.main.class" && value.size() > 1 && (value.back() == L';' || value.back() == L':' || value.back() == L','))
+        warnings.push_back({WarningKind::unusableValue,
+                            L"a class name does not end in \"" + std::wstring(1, value.back()) + L"\"",
+                            {L"tovir.main.class=" + value.substr(0, value.size() - 1)}});
+}
+
+// "Xmx512m", "XX:+UseG1GC", "Dapp.mode=x": a JVM option that lost its dash.
+bool looksLikeOptionWithoutDash(const std::wstring& text) {
+    for (const wchar_t* start : {L"Xmx", L"Xms", L"Xss", L"XX:", L"Xlog", L"Xbootclasspath"})
+        if (startsWith(text, start)) return true;
+    return text.size() > 2 && text[0] == L'D' && text.find(L'=') != std::wstring::npos &&
+           text.find_first_of(L" \t") > text.find(L'=');
 }
 
 // A line whose value the launcher does not keep: it sets nothing, so it overrides nothing.
@@ -146,9 +165,20 @@ EntryWarning refusedWarning(const RefusedOption& refused) {
     return mainClass ? withFix(warning, jarOptionSuggestion(jar, *mainClass)) : warning;
 }
 
+// -Dname="a value": no shell takes the quotes away, so they reach the program.
+std::optional<Suggestion> quotedPropertySuggestion(const std::wstring& option) {
+    const std::size_t equals = option.find(L'=');
+    if (!startsWith(option, L"-D") || equals == std::wstring::npos || option.size() < equals + 3) return std::nullopt;
+    const wchar_t quote = option[equals + 1];
+    if ((quote != L'"' && quote != L'\'') || option.back() != quote) return std::nullopt;
+    return Suggestion{L"the quotes are part of the value that the program gets: a line needs none, blanks included",
+                      {option.substr(0, equals + 1) + option.substr(equals + 2, option.size() - equals - 3)}};
+}
+
 void addOptionWarnings(const PropertiesFile::Outcome& outcome, std::vector<EntryWarning>& warnings) {
     if (std::optional<RefusedOption> refused = findRefusedOption(outcome.resolved))
         warnings.push_back(refusedWarning(*refused));
+    if (std::optional<Suggestion> fix = quotedPropertySuggestion(outcome.resolved)) warnings.push_back(likelyMistake(*fix));
     const std::wstring classPath = L"-Djava.class.path=";
     if (!startsWith(outcome.resolved, classPath)) return;
     if (std::optional<Suggestion> fix =
@@ -186,6 +216,56 @@ EffectKind effectOf(PropertiesFile::Effect effect) {
     return EffectKind::nothing;
 }
 
+// Each ${...} reference of the written text and what it resolved to, found by laying the
+// written text over the resolved one; none where that cannot be told (two references
+// side by side, a text that does not fit).
+std::vector<std::pair<std::wstring, std::wstring>> referenceValues(const std::wstring& written,
+                                                                   const std::wstring& resolved) {
+    std::vector<std::wstring> parts;  // literal, reference, literal, ..., literal
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t open = written.find(L"${", begin);
+        const std::size_t close = open == std::wstring::npos ? open : written.find(L'}', open);
+        if (close == std::wstring::npos) {
+            parts.push_back(written.substr(begin));
+            break;
+        }
+        parts.push_back(written.substr(begin, open - begin));
+        parts.push_back(written.substr(open, close + 1 - open));
+        begin = close + 1;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> values;
+    if (resolved.compare(0, parts[0].size(), parts[0]) != 0) return {};
+    std::size_t at = parts[0].size();
+    for (std::size_t i = 1; i + 1 < parts.size(); i += 2) {
+        const std::wstring& next = parts[i + 1];
+        const bool last = i + 2 == parts.size();
+        if (next.empty() && !last) return {};
+        const std::size_t found = last ? resolved.size() - std::min(next.size(), resolved.size()) : resolved.find(next, at);
+        if (found == std::wstring::npos || found < at || resolved.compare(found, next.size(), next) != 0) return {};
+        values.emplace_back(parts[i], resolved.substr(at, found - at));
+        at = found + next.size();
+    }
+    return values;
+}
+
+// The lines instead keep the entry's ${...} references (${SELF_HOME}) where the check
+// made them from the resolved text, so that they work wherever the application goes.
+void keepReferences(std::vector<EntryWarning>& warnings, const std::wstring& written, const std::wstring& resolved) {
+    std::vector<std::pair<std::wstring, std::wstring>> values = referenceValues(written, resolved);
+    std::sort(values.begin(), values.end(),
+              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    for (EntryWarning& warning : warnings)
+        for (std::wstring& line : warning.instead)
+            for (const auto& [reference, value] : values) {
+                if (value.size() < 2) continue;  // too short to stand for the reference
+                for (std::size_t at = line.find(value); at != std::wstring::npos; at = line.find(value, at)) {
+                    line.replace(at, value.size(), reference);
+                    at += reference.size();
+                }
+            }
+}
+
 }  // namespace
 
 std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties) {
@@ -217,10 +297,21 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         } else if (outcome.effect == PropertiesFile::Effect::setsKey) {
             report.key = outcome.name;
             report.value = outcome.value;
-            addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+            // A key alone on its line is set to the whole line: its own name is no value
+            // to judge or to correct.
+            if (report.text.find(L'=') == std::wstring::npos)
+                report.warnings.push_back(unusable(L"the line has no \"=\", so " + outcome.name + L" is set to \"" +
+                                                   outcome.value + L"\": a key takes the value after its \"=\""));
+            else
+                addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+        } else if (looksLikeOptionWithoutDash(report.text)) {
+            report.warnings.push_back({WarningKind::ignoredLine,
+                                       L"a JVM option begins with \"-\": without it the line is ignored",
+                                       {L"-" + report.text}});
         } else {
             report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));
         }
+        keepReferences(report.warnings, report.text, report.resolved);
         reports.push_back(report);
     }
     // A later line that sets the same key wins; in the order the passes applied them.

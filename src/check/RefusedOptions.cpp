@@ -3,8 +3,10 @@
 #include "check/ClassPathSearch.h"
 #include "common/Text.h"
 #include "platform/Files.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <cwchar>
+#include <set>
 
 namespace {
 
@@ -121,6 +123,7 @@ namespace {
 struct GoneOption {
     const wchar_t* prefix;   // as the option begins
     int goneIn;              // the first feature release that refuses it
+    const wchar_t* words = nullptr;  // what the VM prints; none: "Unrecognized ..." as for any option
 };
 constexpr GoneOption goneOptions[] = {
     // JDK 17 release notes, "Removed Features and Options": the obsolete PermGen flags expired.
@@ -133,7 +136,16 @@ constexpr GoneOption goneOptions[] = {
     {L"-Xincgc", 9},
     // JDK 10 release notes: -XX:+UseParNewGC removed (JDK-8173421).
     {L"-XX:+UseParNewGC", 10},
+    // JDK 11 release notes: the obsolete -XX:+AggressiveOpts expired.
+    {L"-XX:+AggressiveOpts", 11},
+    {L"-XX:-AggressiveOpts", 11},
+    // JEP 261 (JDK 9): the boot class path can no longer be prepended to.
+    {L"-Xbootclasspath/p:", 9, L"-Xbootclasspath/p is no longer a supported option."},
 };
+
+// The collectors a VM can be told to use; two at once end it as it starts.
+constexpr const wchar_t* collectorFlags[] = {L"UseSerialGC", L"UseParallelGC", L"UseG1GC",
+                                             L"UseZGC",      L"UseShenandoahGC", L"UseEpsilonGC"};
 
 // Characters that do not show on screen, found at the end of values pasted from
 // documents and web pages.
@@ -193,11 +205,36 @@ std::wstring unrecognized(const std::wstring& option) {
     return L"Unrecognized option: " + option;
 }
 
+// "-Xms128m -Xmx512m": the VM takes each line as one option, so the second becomes part
+// of the first. A -D property takes it into its value instead, and is left alone.
+std::optional<VmRefusal> twoOptionsOnOneLine(const std::wstring& option) {
+    if (!startsWith(option, L"-X")) return std::nullopt;
+    std::size_t blank = option.find_first_of(L" \t");
+    while (blank != std::wstring::npos && blank + 1 < option.size() && isBlank(option[blank + 1])) ++blank;
+    if (blank == std::wstring::npos || blank + 1 >= option.size() || option[blank + 1] != L'-') return std::nullopt;
+    std::wstring words = unrecognized(option);
+    if (startsWith(option, L"-Xms")) words = L"Invalid initial heap size: " + option;
+    if (startsWith(option, L"-Xmx")) words = L"Invalid maximum heap size: " + option;
+    return VmRefusal{option, L"it holds two options: one option per line", words, false};
+}
+
+// "-javaagent:agent.jar=options" whose jar is not there: the VM ends as it starts.
+std::optional<VmRefusal> missingAgent(const std::wstring& option) {
+    const std::wstring prefix = L"-javaagent:";
+    if (!startsWith(option, prefix)) return std::nullopt;
+    const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
+    if (jar.empty() || platform::pathKind(jar) != platform::PathKind::none) return std::nullopt;
+    return VmRefusal{option, L"the agent's jar " + jar + L" does not exist",
+                     L"Error occurred during initialization of VM agent library failed to init: instrument", true};
+}
+
 }  // namespace
 
 std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion) {
     const int release = featureRelease(jvmVersion);
     long long maximum = -1, initial = -1;
+    std::set<std::wstring> collectors;
+    std::wstring secondCollector;
     for (const std::wstring& option : options) {
         if (std::optional<RefusedOption> refused = findRefusedOption(option))
             return VmRefusal{option, L"only the java command knows " + refused->option, unrecognized(option), false};
@@ -211,7 +248,14 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
         for (const GoneOption& gone : goneOptions)
             if (release >= gone.goneIn && startsWith(option, gone.prefix))
                 return VmRefusal{option, L"no longer known from Java " + decimalText(gone.goneIn) + L" on",
-                                 unrecognized(option), false};
+                                 gone.words ? gone.words : unrecognized(option), false};
+        if (std::optional<VmRefusal> joined = twoOptionsOnOneLine(option)) return joined;
+        for (const wchar_t* flag : collectorFlags) {
+            if (option == L"-XX:+" + std::wstring(flag) && collectors.insert(flag).second && collectors.size() == 2)
+                secondCollector = option;
+            if (option == L"-XX:-" + std::wstring(flag)) collectors.erase(flag);
+        }
+        if (std::optional<VmRefusal> agent = missingAgent(option)) return agent;
         if (startsWith(option, L"-Xmx")) maximum = sizeInBytes(option.substr(4));
         if (startsWith(option, L"-XX:MaxHeapSize=")) maximum = sizeInBytes(option.substr(16));
         if (startsWith(option, L"-Xms")) initial = sizeInBytes(option.substr(4));
@@ -219,15 +263,19 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     }
     // HotSpot's own limits, checked once every option is read: it prints its reason and
     // ends the process.
+    if (collectors.size() > 1) {
+        const std::wstring words = L"Error occurred during initialization of VM Multiple garbage collectors selected";
+        return VmRefusal{secondCollector, L"it selects a second garbage collector", words, true};
+    }
     if (maximum >= 0 && maximum < 2LL * 1024 * 1024) {
         const std::wstring words = L"Error occurred during initialization of VM Too small maximum heap";
-        return VmRefusal{L"-Xmx", words, words, true};
+        return VmRefusal{L"-Xmx", L"a maximum heap below 2 MB (a size without a unit is bytes)", words, true};
     }
     if (maximum >= 0 && initial > maximum) {
         const std::wstring words =
             L"Error occurred during initialization of VM Initial heap size set to a larger value than the "
             L"maximum heap size";
-        return VmRefusal{L"-Xms", words, words, true};
+        return VmRefusal{L"-Xms", L"an initial heap above the maximum heap", words, true};
     }
     return std::nullopt;
 }

@@ -31,8 +31,11 @@ struct VmRefusal {
 // The first option of the list (in the order it reaches the VM) that the VM refuses: an
 // option only the java command knows; one that ends in an invisible character (a -D
 // property takes it as part of its value); one the chosen JVM's feature release no
-// longer knows; then the heap sizes the VM refuses (a maximum below 2 MB, an initial size
-// above the maximum). The version is the JVM's, "17.0.9" or "1.8.0_392"; empty when unknown.
+// longer knows; two options on one line; a -javaagent jar that is not there (relative to
+// the current folder: call it in the folder the VM runs in); then what the VM checks once
+// every option is read: two garbage collectors, the heap sizes it refuses (a maximum
+// below 2 MB, an initial size above the maximum). The version is the JVM's, "17.0.9" or
+// "1.8.0_392"; empty when unknown.
 std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion);
 
 // 8 for "1.8.0_392", 17 for "17.0.9"; -1 when the text gives none.

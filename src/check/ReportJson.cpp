@@ -17,6 +17,16 @@ const wchar_t* warningKindName(WarningKind kind) {
     return L"";
 }
 
+const wchar_t* launchEndName(LaunchEnd end) {
+    switch (end) {
+    case LaunchEnd::launcher: return L"launcher";
+    case LaunchEnd::vm: return L"vm";
+    case LaunchEnd::javaCode: return L"java-code";
+    case LaunchEnd::timeLimit: return L"time-limit";
+    }
+    return L"";
+}
+
 const wchar_t* elementKindName(ElementKind kind) {
     switch (kind) {
     case ElementKind::folder: return L"folder";
@@ -144,6 +154,12 @@ void writeMainClass(JsonWriter& json, const ClassLookup& lookup) {
         json.key("element").string(element.element);
         json.key("kind").string(elementKindName(element.kind));
         json.key("holdsClass").boolean(element.holdsClass);
+        json.key("namedBy");
+        if (element.namedBy.empty()) json.null();
+        else json.string(element.namedBy);
+        json.key("entry");
+        if (element.entry.empty()) json.null();
+        else json.string(element.entry);
         json.endObject();
     }
     json.endArray();
@@ -156,6 +172,13 @@ void writeDeep(JsonWriter& json, const DeepReport& deep) {
     json.key("mainClassFound").boolean(deep.mainClassFound);
     json.key("mainMethodFound").boolean(deep.mainMethodFound);
     json.key("vmMessages").string(deep.vmMessages);
+    json.key("cutShort");
+    if (deep.cutShort.empty()) json.null();
+    else json.string(deep.cutShort);
+    json.key("javaExitStatus");
+    if (deep.javaExitStatus) json.number(*deep.javaExitStatus);
+    else json.null();
+    json.key("timedOut").boolean(deep.timedOut);
     json.endObject();
 }
 
@@ -194,6 +217,12 @@ std::string renderReportJson(const CheckReport& report) {
     else json.null();
     json.key("detail");
     if (report.failure) json.string(report.failureDetail);
+    else json.null();
+    json.key("reason");
+    if (report.failure && !report.failureReason.empty()) json.string(report.failureReason);
+    else json.null();
+    json.key("endedBy");
+    if (report.failure) json.string(launchEndName(report.endedBy));
     else json.null();
     json.key("onlyTheVmKnows");
     if (report.onlyTheVmKnows.empty()) json.null();

@@ -142,17 +142,25 @@ std::string elementText(const std::wstring& element) {
     return element.empty() ? "(the current folder)" : utf8(element);
 }
 
+// Where the VM reads an element from: the class path, or a jar's manifest.
+std::string namedByText(const SearchedElement& element) {
+    return element.namedBy.empty() ? "" : ", named by the manifest Class-Path of " + utf8(element.namedBy);
+}
+
 void renderMainClass(TextOut& out, const ClassLookup& lookup) {
     out.heading("Main class");
     const std::string name = utf8(lookup.className);
     if (lookup.found()) {
-        out.line(2, name + " is in " + elementText(lookup.searched.back().element));
+        const SearchedElement& holder = lookup.searched.back();
+        out.line(2, name + " is in " + elementText(holder.element) +
+                        (holder.entry.empty() ? "" : " as " + utf8(holder.entry)) +
+                        (holder.namedBy.empty() ? "" : " (" + namedByText(holder).substr(2) + ")"));
         return;
     }
     out.line(2, name + " is not in the class path; searched:");
     if (lookup.searched.empty()) out.line(4, "(nothing)");
     for (const SearchedElement& element : lookup.searched)
-        out.line(4, elementText(element.element) + " (" + kindText(element.kind) + ")");
+        out.line(4, elementText(element.element) + " (" + kindText(element.kind) + namedByText(element) + ")");
 }
 
 void renderDeep(TextOut& out, const DeepReport& deep) {
@@ -160,6 +168,7 @@ void renderDeep(TextOut& out, const DeepReport& deep) {
     out.line(2, std::string("VM created: ") + yesNo(deep.vmCreated));
     out.line(2, std::string("main class found: ") + yesNo(deep.mainClassFound));
     out.line(2, std::string("main method found: ") + yesNo(deep.mainMethodFound));
+    if (!deep.cutShort.empty()) out.line(2, "cut short: " + utf8(deep.cutShort));
     if (!deep.vmMessages.empty()) {
         out.line(2, "VM messages:");
         out.block(4, deep.vmMessages);
@@ -180,17 +189,24 @@ void renderLocatedWarnings(TextOut& out, const CheckReport& report) {
 void renderOutcome(TextOut& out, const CheckReport& report) {
     out.heading("Outcome");
     if (report.failure) {
-        out.line(2, "the launcher would fail and show:");
-        out.block(4, *report.failure);
-        if (!report.failureDetail.empty() && report.failure->find(report.failureDetail) == std::wstring::npos) {
-            out.line(2, "because:");
-            out.block(4, report.failureDetail);
+        // The launcher's own words, or, where it says nothing, who ends the launch.
+        if (report.endedBy == LaunchEnd::launcher) {
+            out.line(2, "the launcher would fail and show:");
+            out.block(4, *report.failure);
+        } else {
+            out.block(2, *report.failure);
         }
+        const bool detailHidden =
+            !report.failureDetail.empty() && report.failure->find(report.failureDetail) == std::wstring::npos;
+        if (detailHidden || !report.failureReason.empty()) out.line(2, "because:");
+        if (detailHidden) out.block(4, report.failureDetail);
+        if (!report.failureReason.empty()) out.block(4, report.failureReason);
         return;
     }
     const std::size_t warnings = warningCount(report);
     out.line(2, "the launch would go ahead, with " + std::to_string(warnings) +
                     (warnings == 1 ? " warning" : " warnings"));
+    if (report.deep && !report.deep->cutShort.empty()) out.line(2, "but " + utf8(report.deep->cutShort));
     if (!report.onlyTheVmKnows.empty()) out.line(2, "but " + utf8(report.onlyTheVmKnows));
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check/ModulesImage.h"
-#include "check/ZipDirectory.h"
+#include "launch/ZipDirectory.h"
 #include "common/Text.h"
 #include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"

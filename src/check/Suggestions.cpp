@@ -92,8 +92,30 @@ std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, 
                       {L"tovir.max.java.version=" + widened}};
 }
 
+namespace {
+
+// "C:\x", "C:/x", "\\server\share": a path that names a place only on Windows.
+bool isWindowsAbsolutePath(const std::wstring& path) {
+    const bool drive = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                       path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    return drive || startsWith(path, L"\\\\");
+}
+
+}  // namespace
+
 std::optional<Suggestion> separatorSuggestion(const std::wstring& name, const std::wstring& value, bool isList,
                                               wchar_t pathSeparator, wchar_t listSeparator) {
+    // Other separators do not make a Windows path name anything here.
+    if (pathSeparator != L'\\') {
+        std::size_t begin = 0;
+        for (;;) {
+            const std::size_t end = isList ? value.find(L';', begin) : std::wstring::npos;
+            std::wstring element = value.substr(begin, end == std::wstring::npos ? end : end - begin);
+            if (isWindowsAbsolutePath(trim(element))) return std::nullopt;
+            if (end == std::wstring::npos) break;
+            begin = end + 1;
+        }
+    }
     std::wstring changed = value;
     if (pathSeparator != L'\\') std::replace(changed.begin(), changed.end(), L'\\', pathSeparator);
     if (isList && listSeparator != L';') std::replace(changed.begin(), changed.end(), L';', listSeparator);

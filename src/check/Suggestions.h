@@ -39,7 +39,9 @@ std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, 
 
 // A value written with Windows separators on a system that uses others: "\" becomes
 // the path separator and, in a list (isList), ";" the list separator. None when nothing
-// would change, so always none on Windows. name is the key or the "-D" option name.
+// would change, so always none on Windows, and none for a Windows path ("C:\x",
+// "\\server\x"), which no separator makes a path here. name is the key or the "-D" option
+// name.
 std::optional<Suggestion> separatorSuggestion(const std::wstring& name, const std::wstring& value, bool isList,
                                               wchar_t pathSeparator = platform::pathSeparator,
                                               wchar_t listSeparator = platform::listSeparator);

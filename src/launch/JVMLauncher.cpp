@@ -91,7 +91,9 @@ void JVMLauncher::launch(const LaunchPlan& plan, Until until) {
 }
 
 void JVMLauncher::run(const LaunchPlan& plan, Until until) {
-    m_vmCreated = m_mainClassFound = m_mainMethodFound = false;
+    m_vmCreated = false;
+    m_mainClassFound = false;
+    m_mainMethodFound = false;
     m_check = until == Until::mainFound;
     m_pendingException.clear();
     // 1. Debug records; they show the class path and library path made of the

@@ -1,6 +1,7 @@
 #pragma once
 #include <jni.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     void launch(Until until = Until::mainReturns);
     void launch(const LaunchPlan& plan, Until until = Until::mainReturns);
 
-    // How far the last launch got, for a check that asks (set as each step succeeds).
+    // How far the last launch got, for a check that asks (set as each step succeeds), also
+    // from another thread while the launch still runs.
     bool vmCreated() const { return m_vmCreated; }
     bool mainClassFound() const { return m_mainClassFound; }
     bool mainMethodFound() const { return m_mainMethodFound; }
@@ -77,9 +79,9 @@ private:
     FailureReporter m_reportAndExit;
     FailureShower m_showFailure;
     JavaVM* m_javaVM = nullptr;
-    bool m_vmCreated = false;
-    bool m_mainClassFound = false;
-    bool m_mainMethodFound = false;
+    std::atomic<bool> m_vmCreated{false};
+    std::atomic<bool> m_mainClassFound{false};
+    std::atomic<bool> m_mainMethodFound{false};
     bool m_check = false;
     std::wstring m_pendingException;
     // Held here rather than on launch's stack: a failure must not release the library

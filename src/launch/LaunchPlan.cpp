@@ -88,6 +88,7 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     plan.jvm = chosen;
     if (chosen) {
         plan.library = chosen->getJvmPath();
+        plan.javaVersion = chosenJavaVersion(*chosen, plan.library);
         observe(plan, PathObservation::Role::jvmLibrary, plan.library, selfHome);
     }
     plan.configurationFile = configurationFileName(settings.getFullPathAndNameOfExe());

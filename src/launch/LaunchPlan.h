@@ -44,6 +44,7 @@ struct HeapPlan {
 struct LaunchPlan {
     const JVMCandidate* jvm = nullptr;  // none: "No JVM was chosen."
     std::wstring library;               // the JVM library, as it will be loaded
+    std::wstring javaVersion;           // the chosen JVM's, "17.0.9"; empty when unknown
     std::wstring configurationFile;     // named by the failure for a missing main class
     std::wstring mainClass;             // as configured, dotted
     std::wstring jniMainClass;          // with "/" between package names

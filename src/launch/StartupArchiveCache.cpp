@@ -170,6 +170,12 @@ std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
 
 }  // namespace
 
+std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& library) {
+    if (!jvm.getVersion().empty()) return jvm.getVersion();
+    const std::string release = platform::releaseJavaVersion(readSmallFile(javaHomeOf(jvm, library) + sep + L"release"));
+    return decodeText(release.c_str(), release.size(), TextEncoding::utf8);
+}
+
 std::wstring archiveApplicationName(const std::wstring& executablePath) {
     std::wstring name = executablePath.substr(executablePath.find_last_of(L"\\/") + 1);
     const std::wstring suffix = platform::executableSuffix;
@@ -195,11 +201,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     // the release file of the home that holds the library tells both.
     const std::wstring home = javaHomeOf(*plan.jvm, plan.library);
     const std::string release = readSmallFile(home + sep + L"release");
-    const std::wstring version = plan.jvm->getVersion().empty()
-                                     ? decodeText(platform::releaseJavaVersion(release).c_str(),
-                                                  platform::releaseJavaVersion(release).size(), TextEncoding::utf8)
-                                     : plan.jvm->getVersion();
-    const int feature = javaFeatureVersion(version);
+    const int feature = javaFeatureVersion(plan.javaVersion);
     archive.kind = archiveKindFor(feature);
     if (archive.kind == ArchiveKind::none)
         return disabled(archive, L"the chosen JVM is Java " + decimalText(feature) +

@@ -7,7 +7,12 @@
 
 #include "launch/StartupArchive.h"
 
+class JVMCandidate;
 struct LaunchPlan;
+
+// The chosen JVM's version: its own, or, for one named by its library path
+// (tovir.jvm.path), the one that the release file of the home holding it gives.
+std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& library);
 
 // The archive's state for a plan whose other parts are made; reads files, never writes.
 StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, const std::wstring& applicationName);

@@ -16,6 +16,7 @@ namespace {
 // Set while a watch lives. The hooks run on whatever thread the VM calls them from.
 std::atomic<FailureReporter> g_reporter{nullptr};
 std::atomic<bool> g_reporting{false};
+std::atomic<VmCreationWatch::JavaExitListener> g_javaExitListener{nullptr};
 
 std::mutex& captureLock() {
     static std::mutex& lock = keptForProcess<std::mutex>();
@@ -104,8 +105,9 @@ void endingVm() {
 // (a system class loader, an agent). That is no failure to start: as with java, the VM
 // ends the process with that status and the launcher shows nothing. A VM that cannot
 // start ends through the abort hook instead (os::abort, then exit(1)).
-void JNICALL exitHook(jint) {
+void JNICALL exitHook(jint status) {
     if (g_reporter.load() && g_reporting.load()) waitForTheReport();
+    if (const VmCreationWatch::JavaExitListener listener = g_javaExitListener.load()) listener(status);
 }
 
 void JNICALL abortHook() { endingVm(); }
@@ -129,6 +131,10 @@ std::vector<JavaVMOption> VmCreationWatch::earlyHookOptions() {
     return hooks;
 }
 
+void VmCreationWatch::listenForJavaExit(JavaExitListener listener) {
+    g_javaExitListener.store(listener);
+}
+
 VmCreationWatch::VmCreationWatch(FailureReporter reportAndExit) {
     {
         const std::lock_guard<std::mutex> hold(captureLock());
@@ -149,6 +155,10 @@ std::wstring VmCreationWatch::printed() const {
 std::wstring VmCreationWatch::printedByTheVm() {
     const std::lock_guard<std::mutex> hold(captureLock());
     return everything().line();
+}
+
+std::wstring VmCreationWatch::printedForTheLaunch() {
+    return capturedLine();
 }
 
 std::wstring cannotCreateJavaVm(const std::wstring& printed) {

@@ -32,6 +32,12 @@ public:
     // its copy for printedByTheVm alone.
     static std::vector<JavaVMOption> earlyHookOptions();
 
+    // A check's listener for an end that Java code asks for (System.exit, also in a
+    // static initialiser), told the status before the VM ends the process with it; it may
+    // end the process itself. For the process; null: none.
+    using JavaExitListener = void (*)(int status);
+    static void listenForJavaExit(JavaExitListener listener);
+
     // reportAndExit must not be null.
     explicit VmCreationWatch(FailureReporter reportAndExit);
     virtual ~VmCreationWatch();
@@ -43,6 +49,8 @@ public:
     // Everything the VM printed while the last watch lived, heard by either hooks, as one
     // line; kept until the next watch begins.
     static std::wstring printedByTheVm();
+    // What the launch's own hooks heard of it (printed), as one line; kept likewise.
+    static std::wstring printedForTheLaunch();
 };
 
 // "Cannot create Java VM.", followed after one space by what the VM printed, if anything.

@@ -18,6 +18,11 @@ bool isAbsolutePath(const std::wstring& path);
 // The path made absolute against the current folder; an absolute one as it is.
 std::wstring absolutePath(const std::wstring& path);
 
+// The path as the VM's class loader opens a class-path element (Path.toRealPath): Linux
+// every link resolved; Windows the full path. A path that cannot be resolved is made
+// absolute.
+std::wstring realPath(const std::wstring& path);
+
 // The path that the executable at this path finds for itself when it runs
 // (executablePath), so that a tool reads the configuration the launcher would: Linux
 // follows every symbolic link, as /proc/self/exe does; Windows gives the full path, as

@@ -20,4 +20,10 @@ std::wstring fromVmText(const std::string& text);
 // program without a console, and the VM's streams lead nowhere a person looks.
 bool vmOutputShownWithFailure();
 
+// Whether a launch whose VM ends the process itself as it refuses to start (HotSpot's
+// "Error occurred during initialization of VM") leaves the launcher no word: Linux yes,
+// only the VM's own lines remain, as with java; Windows no, the launcher's handler of the
+// VM's C run-time's exit shows its failure first (launch/VmCreationExit.h).
+bool vmEndLeavesLauncherSilent();
+
 }  // namespace platform

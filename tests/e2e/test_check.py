@@ -21,7 +21,7 @@ SEP = "\\" if IS_WINDOWS else "/"
 LIST = ";" if IS_WINDOWS else ":"
 # Only a Java 17 is acceptable: on Linux the machine's newer JVMs are left out with a reason.
 JAVA_17 = ["tovir.min.java.version=17", "tovir.max.java.version=17.99"]
-USAGE = "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]"
+USAGE = "usage: tovir-check [--json] [--deep] [--deep-timeout SECONDS] <launcher or .lap path> [arguments...]"
 
 
 @pytest.fixture
@@ -133,7 +133,9 @@ def test_the_text_report_gives_the_same_warnings_and_outcome(subject):
          for entry in report["entries"] for warning in entry["warnings"]]
     # Where the VM's own output is not seen with the failure (Windows), the launcher's
     # text carries the VM's words after it.
-    assert lines[-3:] == ["Outcome", "  the launcher would fail and show:", "    " + report["outcome"]["failure"]]
+    # The refusal's reason follows the launcher's words, which do not give it.
+    assert lines[-5:] == ["Outcome", "  the launcher would fail and show:", "    " + report["outcome"]["failure"],
+                          "  because:", "    the VM refuses -cp lib/app.jar: only the java command knows -cp"]
     assert report["outcome"]["failure"] == "Error in Java launcher. Cannot create Java VM." + \
         (" Unrecognized option: -cp lib/app.jar" if IS_WINDOWS else "")
 
@@ -259,7 +261,8 @@ def test_deep_check_creates_the_vm_and_finds_main_without_calling_it(subject, tm
     checked = subject.check("--json", "--deep", args=["one"])
     assert checked.status == 0, checked.stderr
     report = checked.json()
-    assert report["deep"] == {"vmCreated": True, "mainClassFound": True, "mainMethodFound": True, "vmMessages": ""}
+    assert report["deep"] == {"vmCreated": True, "mainClassFound": True, "mainMethodFound": True, "vmMessages": "",
+                              "cutShort": None, "javaExitStatus": None, "timedOut": False}
     assert report["outcome"]["failure"] is None
     if IS_WINDOWS:
         calls = [line.split(" ")[0] for line in transcript.read_text().splitlines()]
@@ -301,8 +304,12 @@ def test_deep_check_shows_the_complaint_of_a_vm_that_refuses_to_start(subject, l
     assert launched.dialog_text == {"all": failure, "failure": "Error in Java launcher. Cannot create Java VM.",
                                     "nothing": None}[launcher_shows]
     if launcher_shows == "nothing":
-        # The check still tells the failure that its hooks heard.
-        assert checked.json()["outcome"]["failure"] == failure
+        # The launcher says nothing: the check says that the VM ends the launch, and what
+        # the user sees of it.
+        assert checked.json()["outcome"]["failure"] == f"the VM ends the launch and prints: {complaint}"
+        assert subject.check("--deep").text.endswith(
+            f"\nOutcome\n  the VM ends the launch and prints: {complaint}\n"
+            "  because:\n    the VM refuses -Xmx: a maximum heap below 2 MB (a size without a unit is bytes)\n")
         return
     report = checked.json()
     # The outcome is exactly what the launcher shows; the VM's own words stand apart.
@@ -325,6 +332,61 @@ def test_deep_check_fails_as_the_launcher_does_on_a_missing_main_class(subject):
     assert report["outcome"]["failure"] == launched.dialog_text
     assert "com/example/Missing" in launched.dialog_text
     assert (report["deep"]["vmCreated"], report["deep"]["mainClassFound"]) == (True, False)
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="a wildcard matches in Windows paths only")
+def test_a_java_home_written_as_a_pattern_is_judged_by_the_launchers_own_test(subject):
+    """On Windows "?" and "*" match: the launcher keeps such a line and fails with it, so
+    the check must not call it ignored in the same report."""
+    subject.write()
+    pattern = subject.java_env["JAVA_HOME"][:-1] + "?"
+    subject.write([f"tovir.java.home.path={pattern}"])
+    launched, checked = subject.launch(), subject.check("--json")
+    report = checked.json()
+    assert (launched.status, checked.status) == (1, 1)
+    assert report["outcome"]["failure"] == launched.dialog_text
+    said = [message for _, _, message, _ in warnings_of(report)]
+    assert not any("so this line is ignored" in message for message in said), said
+    assert any("the launcher keeps this line" in message for message in said), said
+
+
+# A static initialiser of the main class runs while --deep looks the class up: one that
+# ends the process or never ends must still leave a report and a status.
+CUT_SHORT = {
+    "System.exit(3)": ("tovir.test.ExitInInit", "class-init-exit", {"TOVIR_STUB_EXIT_STATUS": "3"}, []),
+    "never ends": ("tovir.test.HangInInit", "class-init-hangs", {}, ["--deep-timeout", "2"]),
+}
+
+
+@pytest.mark.parametrize("main, stub_fails, stub_env, options", CUT_SHORT.values(), ids=CUT_SHORT.keys())
+def test_deep_check_ends_in_a_report_when_the_main_class_initialiser_exits_or_hangs(subject, main, stub_fails,
+                                                                                     stub_env, options):
+    if IS_WINDOWS:
+        subject.write(env={"TOVIR_STUB_FAIL": stub_fails, **stub_env})
+    else:
+        subject.write(main=main)
+    for json_report in (True, False):
+        checked = run_check([*(["--json"] if json_report else []), "--deep", *options, subject.app.exe_path],
+                            env=subject.env, cwd=subject.cwd, timeout=60)
+        assert checked.status == 1, checked.stderr
+        if not json_report:
+            assert "\nDeep check\n  VM created: yes\n  main class found: no\n" in checked.text
+            assert "\nOutcome\n" in checked.text
+            continue
+        report = checked.json()
+        deep, outcome = report["deep"], report["outcome"]
+        assert (deep["vmCreated"], deep["mainClassFound"], deep["mainMethodFound"]) == (True, False, False)
+        if "--deep-timeout" in options:
+            assert deep["timedOut"] and outcome["endedBy"] == "time-limit"
+            assert outcome["failure"] == ("the launch does not reach main within 2 s: the main class is still being "
+                                          "loaded and initialised (its static initialisers run)")
+        else:
+            assert deep["javaExitStatus"] == 3 and outcome["endedBy"] == "java-code"
+            assert outcome["failure"] == ("Java code ends the process with status 3 as the main class is loaded and "
+                                          "initialised (its static initialisers run), before main is called")
+            # The launch itself ends with that status and says nothing.
+            launched = subject.launch()
+            assert (launched.status, launched.dialog_text) == (3, None)
 
 
 # --- The command line ---------------------------------------------------------------------
@@ -360,7 +422,7 @@ def test_help_and_version_print_to_standard_output_with_status_0():
     lines = helped.text.splitlines()
     assert lines[0] == USAGE
     assert [line.split()[0] for line in lines if line.startswith("  -")] == \
-        ["--json", "--deep", "--help", "--version", "--"]
+        ["--json", "--deep", "--deep-timeout", "--help", "--version", "--"]
     assert any(line.startswith("Exit status: 0") for line in lines)
     # Everything after them is ignored: they answer alone.
     assert run_check(["--json", "--help", "no-such-app"]).output == helped.output
@@ -369,12 +431,22 @@ def test_help_and_version_print_to_standard_output_with_status_0():
     assert (versioned.status, versioned.text, versioned.stderr) == (0, f"tovir-check {version}\n", "")
 
 
+@pytest.mark.parametrize("sink", ["full disk", "closed pipe"])
 @pytest.mark.parametrize("what", ["help", "report", "json report"])
-def test_a_report_that_cannot_be_written_fails_with_status_2(subject, what):
+def test_a_report_that_cannot_be_written_fails_with_status_2(subject, what, sink):
     subject.write()
     args = {"help": ["--help"], "report": [subject.app.exe_path], "json report": ["--json", subject.app.exe_path]}
-    with open("/dev/full", "wb") as full:
-        checked = run_check(args[what], env=subject.env, cwd=subject.cwd, stdout=full)
+    if sink == "full disk":
+        with open("/dev/full", "wb") as full:
+            checked = run_check(args[what], env=subject.env, cwd=subject.cwd, stdout=full)
+    else:
+        # tovir-check ... | head -0: the reader is gone before the report is written.
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            checked = run_check(args[what], env=subject.env, cwd=subject.cwd, stdout=writer)
+        finally:
+            os.close(writer)
     # A report that never arrived must not pass for "the launch would go ahead".
     assert checked.status == 2
     assert checked.stderr.replace("\r\n", "\n") == "tovir-check: cannot write to standard output\n"

@@ -30,14 +30,20 @@ class Row:
     setup: object = None                 # setup(app, tmp_path) -> dict of environment or None
     needs_vm: bool = False               # only a created VM can tell: the check must say so
     suggests: tuple = ()                 # words of the warnings' messages or lines instead
+    never_suggests: tuple = ()           # words that no message or line instead may hold
     fails_at: str = None                 # the entry at which the load fails
 
 
-def jar_with(path, entries):
-    """A jar holding the given entries, each the bytes of Hello.class unless given."""
+def jar_with(path, entries, manifest=()):
+    """A jar holding the given entries, each the bytes of Hello.class, and a manifest of
+    these main attributes if any."""
     hello = (Path(os.environ["TOVIR_JAVA_CLASSES"]) / "tovir" / "test" / "Hello.class").read_bytes()
     path.parent.mkdir(parents=True, exist_ok=True)
     with zipfile.ZipFile(path, "w") as jar:
+        if manifest:
+            jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n" +
+                         "".join(f"{attribute}\r\n" for attribute in manifest) + "\r\n",
+                         compress_type=zipfile.ZIP_DEFLATED)
         for entry in entries:
             jar.writestr(entry, hello)
 
@@ -74,6 +80,43 @@ def manifest_jar(compression):
                          compress_type=compression)
             jar.writestr("tovir/test/Hello.class", b"")
     return setup
+
+
+def class_path_manifest(class_path, holder="deps/app.jar"):
+    """lib/cpl.jar holds nothing but a manifest Class-Path; the class is in the holder."""
+    def setup(app, tmp):
+        jar_with(app.root / "lib" / "cpl.jar", [], [f"Class-Path: {class_path}"])
+        jar_with(app.root / holder, ["tovir/test/Hello.class"])
+    return setup
+
+
+def class_path_cycle(app, tmp):
+    """a.jar names b.jar, which names a.jar again and the holder: each is read once."""
+    jar_with(app.root / "lib" / "a.jar", [], ["Class-Path: b.jar"])
+    jar_with(app.root / "lib" / "b.jar", [], ["Class-Path: a.jar more/c.jar"])
+    jar_with(app.root / "lib" / "more" / "c.jar", ["tovir/test/Hello.class"])
+
+
+def multi_release(version, attribute=True):
+    """The class only below META-INF/versions/<version>/ of lib/mr.jar."""
+    def setup(app, tmp):
+        jar_with(app.root / "lib" / "mr.jar", [f"META-INF/versions/{version}/tovir/test/Hello.class"],
+                 ["Multi-Release: true"] if attribute else ["Created-By: hand"])
+    return setup
+
+
+def newer_class_jar(app, tmp):
+    """lib/new.jar holds Hello.class as a Java 25 compiler would mark it (version 69)."""
+    hello = bytearray((Path(os.environ["TOVIR_JAVA_CLASSES"]) / "tovir" / "test" / "Hello.class").read_bytes())
+    hello[6:8] = (69).to_bytes(2, "big")
+    (app.root / "lib").mkdir()
+    with zipfile.ZipFile(app.root / "lib" / "new.jar", "w") as jar:
+        jar.writestr("tovir/test/Hello.class", bytes(hello))
+
+
+def two_jars(app, tmp):
+    jar_with(app.root / "lib" / "app.jar", ["tovir/test/Hello.class"])
+    jar_with(app.root / "lib" / "old.jar", ["tovir/test/Hello.class"])
 
 
 def lib_folder(app, tmp):
@@ -136,6 +179,42 @@ ROWS = [
     Row("class path with Windows separators on Linux", ["-Djava.class.path=lib\\app.jar;lib\\more.jar"],
         classes=False, setup=lib_jar, suggests=("-Djava.class.path=lib/app.jar:lib/more.jar",)),
     Row("jars folder that is empty", ["tovir.classpath.jars.dir=lib"], classes=False, setup=lib_folder),
+    # Suggestions that must work where they are used.
+    Row("Windows JVM path on Linux", ["tovir.jvm.path=C:\\Program Files\\Java\\bin\\server\\jvm.dll"],
+        suggests=("does not exist, so this line is ignored",), never_suggests=("C:/",)),
+    Row("${SELF_HOME} jars folder with Windows separators", ["tovir.classpath.jars.dir=${SELF_HOME}\\lib"],
+        classes=False, setup=lib_jar, suggests=("tovir.classpath.jars.dir=${SELF_HOME}/lib",)),
+    Row("-jar below ${SELF_HOME}", ["-jar ${SELF_HOME}/lib/app.jar"], setup=manifest_jar(zipfile.ZIP_DEFLATED),
+        suggests=("-Djava.class.path=${SELF_HOME}/lib/app.jar",)),
+    Row("key without =", ["tovir.main.class"], main="", suggests=('the line has no "="',),
+        never_suggests=("tovir.main.class=tovir.main",)),
+    # The class path as the VM reads it: manifest Class-Path, multi-release jars.
+    Row("main class through a manifest Class-Path", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("../deps/app.jar")),
+    Row("manifest Class-Path of a jar in a jars folder", ["tovir.classpath.jars.dir=lib"], classes=False,
+        setup=class_path_manifest("../deps/app.jar")),
+    Row("manifest Class-Path with an escaped space", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("my%20deps/app.jar", holder="lib/my deps/app.jar")),
+    Row("manifest Class-Path in a cycle", ["-Djava.class.path=lib/a.jar"], classes=False, setup=class_path_cycle),
+    Row("manifest Class-Path naming a missing jar", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("gone.jar ../deps/app.jar"), suggests=("gone.jar",)),
+    Row("manifest Class-Path naming only a missing jar", ["-Djava.class.path=lib/cpl.jar"], classes=False,
+        setup=class_path_manifest("gone.jar", holder="deps/other.jar")),
+    Row("main class only for Java 17 in a multi-release jar", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(17)),
+    Row("main class only for Java 9 in a multi-release jar", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(9)),
+    Row("main class only for a later Java in a multi-release jar", ["-Djava.class.path=lib/mr.jar"],
+        classes=False, setup=multi_release(21)),
+    Row("versioned main class without Multi-Release", ["-Djava.class.path=lib/mr.jar"], classes=False,
+        setup=multi_release(17, attribute=False)),
+    Row("main class with a trailing ;", [], main="tovir.test.Hello;", suggests=("tovir.main.class=tovir.test.Hello",)),
+    Row("nested main class written with a dot", [], main="tovir.test.Outer.Inner",
+        suggests=("tovir.main.class=tovir.test.Outer$Inner",)),
+    Row("main class in two jars", ["-Djava.class.path=lib/app.jar:lib/old.jar"], classes=False, setup=two_jars,
+        suggests=("and again in lib/old.jar: the VM loads the first",)),
+    Row("-D value in quotes", ['-Dapp.title="Quoted Value"'], suggests=("-Dapp.title=Quoted Value",)),
+    Row("JVM option without its dash", ["Xmx64m"], suggests=("-Xmx64m",)),
     # The java command's options.
     Row("-cp", ["-cp lib"]),
     Row("-jar", ["-jar app.jar"]),
@@ -151,18 +230,32 @@ ROWS = [
     Row("--add-modules with a space", ["--add-modules java.sql"]),
     Row("-m", ["-m app/tovir.test.Hello"]),
     # Sizes and gone options.
-    Row("-Xmx512 (bytes)", ["-Xmx512"]),
+    Row("-Xmx512 (bytes)", ["-Xmx512"], suggests=("a maximum heap below 2 MB",)),
     Row("-Xmx1k", ["-Xmx1k"]),
     Row("-Xms above -Xmx", ["-Xms64m", "-Xmx32m"]),
+    Row("-Xmx beaten by the computed heap", ["-Xmx64m", "tovir.memory.max.total.percent=5"],
+        suggests=("which the launcher computes from the tovir.memory keys",)),
     Row("upper limit written as 1g", ["tovir.memory.max.total.percent=10", "tovir.memory.max.upper.limit=1g"]),
-    Row("-XX:MaxPermSize on 17", ["-XX:MaxPermSize=256m"]),
+    Row("-XX:MaxPermSize on 17", ["-XX:MaxPermSize=256m"], suggests=("no longer known from Java 17 on",)),
     Row("-XX:PermSize on 17", ["-XX:PermSize=64m"]),
-    Row("-XX:+UseConcMarkSweepGC on 17", ["-XX:+UseConcMarkSweepGC"]),
-    Row("no-break space after an option", [f"-Xmx64m{NBSP}"]),
+    Row("-XX:+UseConcMarkSweepGC on 17", ["-XX:+UseConcMarkSweepGC"], suggests=("no longer known from Java 14 on",)),
+    Row("no-break space after an option", [f"-Xmx64m{NBSP}"], suggests=("ends in an invisible character (U+00A0)",)),
     Row("-Xmx512 from the environment", ["tovir.jvm.options.env=TOVIR_TABLE_OPTS"],
         setup=env(TOVIR_TABLE_OPTS="-Xmx512")),
     Row("open quote in the environment's options", ["tovir.jvm.options.env=TOVIR_TABLE_OPTS"],
         setup=env(TOVIR_TABLE_OPTS='-Dx="y')),
+    # Known without a VM, though the VM alone says it.
+    Row("main class compiled for a later Java", ["-Djava.class.path=lib/new.jar"], classes=False,
+        setup=newer_class_jar),
+    Row("-javaagent jar that does not exist", ["-javaagent:nowhere.jar=verbose"],
+        suggests=("the agent's jar nowhere.jar does not exist",)),
+    Row("two options on one line", ["-Xms16m -Xmx64m"], suggests=("one option per line",)),
+    Row("two -XX options on one line", ["-XX:+UseG1GC -XX:MaxGCPauseMillis=100"], suggests=("one option per line",)),
+    Row("several options from one variable", ["-Xss2m ${env.TOVIR_TABLE_OPTS}"],
+        setup=env(TOVIR_TABLE_OPTS="-Xms16m -Xmx64m"), suggests=("one option per line",)),
+    Row("JAVA_TOOL_OPTIONS with a gone flag", [], setup=env(JAVA_TOOL_OPTIONS="-XX:MaxPermSize=64m")),
+    Row("-Xbootclasspath/p: on 17", ["-Xbootclasspath/p:extra.jar"], suggests=("no longer known from Java 9 on",)),
+    Row("-XX:+AggressiveOpts on 17", ["-XX:+AggressiveOpts"], suggests=("no longer known from Java 11 on",)),
     # The JVM and the load.
     Row("a folder as tovir.jvm.path", ["tovir.jvm.path=../jvm"], setup=folder_as_jvm),
     Row("maximum 17 excludes 17.0.x", [], versions=["tovir.min.java.version=17", "tovir.max.java.version=17"],
@@ -175,6 +268,10 @@ ROWS = [
     Row("class without main", [], main="tovir.test.NoMain", needs_vm=True),
     Row("unknown -XX flag", ["-XX:+TovirNoSuchFlag"], needs_vm=True),
     Row("runtime class without main", [], main="java.lang.Object", classes=False, needs_vm=True),
+    Row("System.exit(3) in the main class's static initialiser", [], main="tovir.test.ExitInInit", needs_vm=True),
+    Row("System.exit(0) in the main class's static initialiser", ["-Dtovir.test.exit=0"],
+        main="tovir.test.ExitInInit"),
+    Row("two collectors", ["-XX:+UseG1GC", "-XX:+UseParallelGC"], suggests=("a second garbage collector",)),
 ]
 
 
@@ -192,19 +289,44 @@ def expect_suggestions(report, row):
     for words in row.suggests:
         words = words.replace("{classes}", os.environ["TOVIR_JAVA_CLASSES"])
         assert any(words in text for text in said), (words, said)
+    for words in row.never_suggests:
+        assert not any(words in text for text in said), (words, said)
     failed = [entry["text"] for entry in report["entries"] if entry["failedHere"]]
     assert failed == ([row.fails_at] if row.fails_at else []), failed
 
 
-@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
-def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
+def expect_the_launchers_outcome(report, status, launched):
+    expected = 0 if launched.status == 0 else 1
+    assert status == expected, (launched.status, launched.stderr, report["outcome"])
+    vm_words = " ".join(launched.stdout.split())
+    if expected == 1 and launched.dialog_text is None and launched.status == 1 and vm_words:
+        # The VM ended the process itself as it was created (HotSpot on Linux, as with
+        # java), so its own words are all the user sees; the check says so.
+        assert report["outcome"]["failure"] == f"the VM ends the launch and prints: {vm_words}"
+        assert report["outcome"]["endedBy"] == "vm"
+    elif expected == 1 and launched.dialog_text is None:
+        # Java code ended the process before main (System.exit in a static initialiser).
+        assert report["outcome"]["failure"].startswith(f"Java code ends the process with status {launched.status} ")
+        assert report["outcome"]["endedBy"] == "java-code"
+    elif expected == 1:
+        # The check shows the launcher's own words.
+        assert report["outcome"]["failure"] == launched.dialog_text, launched.stderr
+
+
+def run_row(make_app, tmp_path, row, *check_options):
     if "TOVIR_JAVA_CLASSES" not in os.environ:
         pytest.skip("the Java test programs were not built")
     app = make_app()
     environment = (row.setup(app, tmp_path) if row.setup else None) or {}
     write_lap(app, row)
     launched = app.run(env=environment)
-    checked = run_check(["--json", str(app.exe)], env=environment, cwd=app.root)
+    checked = run_check(["--json", *check_options, str(app.exe)], env=environment, cwd=app.root)
+    return launched, checked
+
+
+@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
+def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
+    launched, checked = run_row(make_app, tmp_path, row)
     report = checked.json()
     expect_suggestions(report, row)
     if row.needs_vm:
@@ -212,17 +334,16 @@ def test_plain_check_status_is_the_launchers(make_app, tmp_path, row):
         assert checked.status == 0
         assert "--deep" in (report["outcome"]["onlyTheVmKnows"] or "")
         return
-    expected = 0 if launched.status == 0 else 1
-    assert checked.status == expected, (launched.status, launched.stderr, report["outcome"])
-    if expected == 1 and launched.dialog_text is None:
-        # The VM ended the process itself as it was created (HotSpot on Linux: _exit, as
-        # with java), so its own words are all there is; the check tells them after the
-        # launcher's failure.
-        vm_words = " ".join(launched.stdout.split())
-        assert vm_words and report["outcome"]["failure"].endswith(f"Cannot create Java VM. {vm_words}")
-    elif expected == 1:
-        # The check shows the launcher's own words.
-        assert report["outcome"]["failure"] == launched.dialog_text, launched.stderr
+    expect_the_launchers_outcome(report, checked.status, launched)
+
+
+@pytest.mark.parametrize("row", ROWS, ids=[row.name for row in ROWS])
+def test_deep_check_status_is_the_launchers(make_app, tmp_path, row):
+    """With the VM created, every row is judged, those that only a VM can tell too."""
+    launched, checked = run_row(make_app, tmp_path, row, "--deep")
+    report = checked.json()
+    expect_the_launchers_outcome(report, checked.status, launched)
+    assert not report["outcome"]["onlyTheVmKnows"]
 
 
 def test_a_linked_launcher_reads_the_lap_beside_its_target(make_app, tmp_path):

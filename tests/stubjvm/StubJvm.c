@@ -262,6 +262,10 @@ static jclass JNICALL FindClass(JNIEnv* env, const char* name) {
         return NULL;
     }
     if (!isString && failing("class-missing")) return NULL;
+    /* The main class's static initialiser: one that never ends, one that ends the
+       process as Java code asks (System.exit, made by the VM's own thread). */
+    if (!isString && failing("class-init-hangs")) waitForever();
+    if (!isString && failing("class-init-exit")) endFromAnotherThread();
     StubObject* object = newObject();
     snprintf(object->name, sizeof object->name, "%s", name);
     return (jclass)object;

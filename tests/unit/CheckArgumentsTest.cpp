@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/CheckArguments.h"
@@ -35,6 +36,18 @@ TEST(CheckArguments, OptionsThenPathThenApplicationArguments) {
     }
 }
 
+TEST(CheckArguments, DeepTimeoutTakesSecondsAndAsksForDeep) {
+    EXPECT_EQ(parseCheckArguments({L"--deep", L"app"}).deepTimeoutSeconds, defaultDeepTimeoutSeconds);
+    for (const auto& [seconds, expected] : {std::pair<const wchar_t*, unsigned>{L"1", 1}, {L"90", 90}, {L"86400", 86400}}) {
+        const CheckCommand command = parseCheckArguments({L"--deep-timeout", seconds, L"app", L"x"});
+        EXPECT_TRUE(command.valid()) << command.error;
+        EXPECT_TRUE(command.deep);
+        EXPECT_EQ(command.deepTimeoutSeconds, expected);
+        EXPECT_EQ(command.target, L"app");
+        EXPECT_EQ(command.arguments, std::vector<std::wstring>{L"x"});
+    }
+}
+
 TEST(CheckArguments, UsageErrors) {
     struct Case {
         std::vector<std::wstring> arguments;
@@ -48,6 +61,12 @@ TEST(CheckArguments, UsageErrors) {
         {{L"-j", L"app"}, L"unknown option -j"},
         {{L"--json=yes", L"app"}, L"unknown option --json=yes"},
         {{L"", L"app"}, L"the launcher or .lap path is empty"},
+        {{L"--deep-timeout"}, L"--deep-timeout takes a whole number of seconds from 1 to 86400, not \"\""},
+        {{L"--deep-timeout", L"app"}, L"--deep-timeout takes a whole number of seconds from 1 to 86400, not \"app\""},
+        {{L"--deep-timeout", L"0", L"app"}, L"--deep-timeout takes a whole number of seconds from 1 to 86400, not \"0\""},
+        {{L"--deep-timeout", L"86401", L"app"},
+         L"--deep-timeout takes a whole number of seconds from 1 to 86400, not \"86401\""},
+        {{L"--deep-timeout", L"-5", L"app"}, L"--deep-timeout takes a whole number of seconds from 1 to 86400, not \"-5\""},
     };
     for (const Case& c : cases) {
         const CheckCommand command = parseCheckArguments(c.arguments);
@@ -86,11 +105,11 @@ TEST(CheckArguments, HelpAndVersion) {
 TEST(CheckArguments, UsageErrorTextNamesTheErrorThenTheUsage) {
     EXPECT_EQ(usageErrorText(parseCheckArguments({L"--caf\u00e9"})),
               "tovir-check: unknown option --caf\xc3\xa9\n"
-              "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]\n");
+              "usage: tovir-check [--json] [--deep] [--deep-timeout SECONDS] <launcher or .lap path> [arguments...]\n");
     // An argument may come from a script's variable: it cannot drive the terminal either.
     EXPECT_EQ(usageErrorText(parseCheckArguments({L"--\x1b[2J\r"})),
               "tovir-check: unknown option --\\u001b[2J\\r\n"
-              "usage: tovir-check [--json] [--deep] <launcher or .lap path> [arguments...]\n");
+              "usage: tovir-check [--json] [--deep] [--deep-timeout SECONDS] <launcher or .lap path> [arguments...]\n");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(CheckClassNearMiss, ClassUnderAnotherCaseOrInAFolderOfAJar) {
     const std::wstring both = dir.file(L"lib/both.jar", zipBytes({"classes/com/z/Tool.class", "COM/Z/TOOL.class"}));
     const std::wstring broken = dir.file(L"lib/broken.jar", "no zip");
     const std::wstring classes = dir.folder(L"classes");
-    const std::vector<std::wstring> classPath = {dir.at(L"missing.jar"), broken, classes, app, boot, both};
+    const std::vector<ClassPathElement> classPath = readVmClassPath({dir.at(L"missing.jar"), broken, classes, app, boot, both});
     using Kind = ClassNearMiss::Kind;
     struct Case {
         std::wstring className;

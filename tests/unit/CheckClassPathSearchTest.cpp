@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "ZipBytes.h"
-#include "check/ClassPathSearch.h"
+#include "launch/VmClassPath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
@@ -72,7 +73,7 @@ TEST_F(CheckClassPathSearch, ElementsAreSearchedInOrderUpToTheFirstThatHoldsTheC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.size());
-        const ClassLookup lookup = findClass(classPath, c.className);
+        const ClassLookup lookup = findClass(readVmClassPath(classPath), c.className, 17);
         EXPECT_EQ(lookup.className, c.className);
         expectSearched(lookup, c.searched);
         EXPECT_EQ(lookup.found(), !c.searched.empty() && c.searched.back().holdsClass);
@@ -82,7 +83,8 @@ TEST_F(CheckClassPathSearch, ElementsAreSearchedInOrderUpToTheFirstThatHoldsTheC
 TEST_F(CheckClassPathSearch, EmptyElementIsTheCurrentFolder) {
     const std::wstring previous = platform::currentDirectory();
     ASSERT_TRUE(platform::changeDirectory(classes));
-    const ClassLookup lookup = findClass(splitClassPath(platform::listSeparator + appJar), L"com.example.Tool");
+    const ClassLookup lookup =
+        findClass(readVmClassPath(splitClassPath(platform::listSeparator + appJar)), L"com.example.Tool", 17);
     platform::changeDirectory(previous);
     expectSearched(lookup, {{L"", ElementKind::folder, true}});
 }
@@ -101,6 +103,43 @@ TEST(CheckClassPathSplit, SplitsAtTheListSeparatorKeepingEmptyElements) {
         {L"a.jar" + sep + sep + L"b.jar", {L"a.jar", L"", L"b.jar"}},
     };
     for (const Case& c : cases) EXPECT_EQ(splitClassPath(c.value), c.elements);
+}
+
+// A manifest Class-Path word is a URL relative to the jar that holds it.
+TEST(VmClassPathUrl, ResolvesAgainstTheJarsFolderAsAUrl) {
+    const wchar_t s = platform::pathSeparator;
+    const bool windows = s == L'\\';
+    auto native = [&](std::wstring path) {
+        for (wchar_t& c : path)
+            if (c == L'/') c = s;
+        return windows ? L"C:" + path : path;
+    };
+    const std::wstring jar = native(L"/app/lib/cpl.jar");
+    struct Case {
+        const wchar_t* url;
+        std::optional<std::wstring> path;
+    } cases[] = {
+        {L"app.jar", native(L"/app/lib/app.jar")},
+        {L"../deps/app.jar", native(L"/app/deps/app.jar")},
+        {L"./x/../y.jar", native(L"/app/lib/y.jar")},
+        // Above the root: a URL knows no drive, so on Windows the current drive's root.
+        {L"../../../../up.jar", windows ? L"\\up.jar" : L"/up.jar"},
+        {L"my%20deps/caf%C3%A9.jar", native(L"/app/lib/my deps/caf\u00e9.jar")},
+        {L"classes/", native(L"/app/lib/classes/")},
+        {L"app.jar#part", native(L"/app/lib/app.jar")},
+        {L"file:other.jar", native(L"/app/lib/other.jar")},
+        {L"http://example.com/app.jar", std::nullopt},
+        {L"jar:file:/x.jar!/", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.url).size());
+        EXPECT_EQ(resolveClassPathUrl(jar, c.url), c.path);
+    }
+    // An absolute URL path stands for itself.
+    EXPECT_EQ(resolveClassPathUrl(jar, windows ? L"/D:/opt/x.jar" : L"/opt/x.jar"),
+              windows ? std::wstring(L"D:\\opt\\x.jar") : std::wstring(L"/opt/x.jar"));
+    EXPECT_EQ(resolveClassPathUrl(jar, windows ? L"file:///D:/opt/x.jar" : L"file:///opt/x.jar"),
+              windows ? std::wstring(L"D:\\opt\\x.jar") : std::wstring(L"/opt/x.jar"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "check/Inflate.h"
-#include "check/JarManifest.h"
+#include "launch/Inflate.h"
+#include "launch/JarManifest.h"
 
 namespace {
 

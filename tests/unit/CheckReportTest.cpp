@@ -53,8 +53,8 @@ CheckReport fullReport() {
                              L"off",
                              {}};
     report.mainClass = ClassLookup{L"com.example.Main",
-                                   {{L"", ElementKind::folder, false},
-                                    {L"/opt/caf\u00e9/lib/app.jar", ElementKind::jar, true}}};
+                                   {{L"", ElementKind::folder, false, L"", L""},
+                                    {L"/opt/caf\u00e9/lib/app.jar", ElementKind::jar, true, L"", L""}}};
     return report;
 }
 
@@ -74,8 +74,8 @@ CheckReport failedReport() {
     report.candidates = {{L"SOFTWARE\\JavaSoft\\JDK\\17", L"C:\\Java\\17", L"17", L"sdk", L"server",
                           L"C:\\Java\\17\\bin\\server\\jvm.dll", false, false,
                           {RejectionKind::foreignLibrary, L"its VM library is missing"}}};
-    report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false}}};
-    report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n"};
+    report.mainClass = ClassLookup{L"com.example.Main", {{L"C:\\Apps\\lib", ElementKind::missing, false, L"", L""}}};
+    report.deep = DeepReport{false, false, false, L"Unrecognized option: -cp lib\\*\nError: could not create the VM\n", L"", std::nullopt, false};
     report.failure = L"Error in Java launcher. Cannot create Java VM.";
     report.failureDetail = L"Cannot create Java VM.";
     return report;
@@ -162,7 +162,7 @@ TEST(CheckReport, TextEscapesControlCharactersInEveryValue) {
                                 &report.plan->options[0], &report.plan->mainClass, &report.plan->arguments[0],
                                 &report.mainClass->className, &report.mainClass->searched[1].element})
         *field += hostile;
-    report.deep = DeepReport{false, false, false, L"Error occurred\n" + hostile + L"\n"};
+    report.deep = DeepReport{false, false, false, L"Error occurred\n" + hostile + L"\n", L"", std::nullopt, false};
     report.failure = L"Error in Java launcher. " + hostile;
     report.failureDetail = L"because " + hostile;
 
@@ -336,12 +336,16 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "      {\n"
               "        \"element\": \"\",\n"
               "        \"kind\": \"folder\",\n"
-              "        \"holdsClass\": false\n"
+              "        \"holdsClass\": false,\n"
+              "        \"namedBy\": null,\n"
+              "        \"entry\": null\n"
               "      },\n"
               "      {\n"
               "        \"element\": \"/opt/caf\xc3\xa9/lib/app.jar\",\n"
               "        \"kind\": \"jar\",\n"
-              "        \"holdsClass\": true\n"
+              "        \"holdsClass\": true,\n"
+              "        \"namedBy\": null,\n"
+              "        \"entry\": null\n"
               "      }\n"
               "    ]\n"
               "  },\n"
@@ -351,6 +355,8 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "    \"warnings\": 2,\n"
               "    \"failure\": null,\n"
               "    \"detail\": null,\n"
+              "    \"reason\": null,\n"
+              "    \"endedBy\": null,\n"
               "    \"onlyTheVmKnows\": null\n"
               "  }\n"
               "}\n");
@@ -367,13 +373,18 @@ TEST(CheckReport, JsonOfAFailureHasNullForWhatWasNeverReached) {
              "    \"vmCreated\": false,\n"
              "    \"mainClassFound\": false,\n"
              "    \"mainMethodFound\": false,\n"
-             "    \"vmMessages\": \"Unrecognized option: -cp lib\\\\*\\nError: could not create the VM\\n\"\n"
+             "    \"vmMessages\": \"Unrecognized option: -cp lib\\\\*\\nError: could not create the VM\\n\",\n"
+             "    \"cutShort\": null,\n"
+             "    \"javaExitStatus\": null,\n"
+             "    \"timedOut\": false\n"
              "  },\n",
              "  \"outcome\": {\n"
              "    \"status\": 1,\n"
              "    \"warnings\": 1,\n"
              "    \"failure\": \"Error in Java launcher. Cannot create Java VM.\",\n"
              "    \"detail\": \"Cannot create Java VM.\",\n"
+             "    \"reason\": null,\n"
+             "    \"endedBy\": \"launcher\",\n"
              "    \"onlyTheVmKnows\": null\n"
              "  }\n",
          })

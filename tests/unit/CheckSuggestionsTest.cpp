@@ -75,6 +75,11 @@ TEST(CheckSuggestions, WindowsSeparatorsOnLinux) {
         {L"tovir.debug.file", L"logs;old\\x.log", false, L'/', L':', Lines{L"tovir.debug.file=logs;old/x.log"}},
         // On Windows these are its own separators.
         {L"-Djava.class.path", L"lib\\a.jar;lib\\b.jar", true, L'\\', L';', std::nullopt},
+        // A Windows path names nothing here, whatever its separators.
+        {L"tovir.jvm.path", L"C:\\Program Files\\Java\\bin\\server\\jvm.dll", false, L'/', L':', std::nullopt},
+        {L"tovir.java.home.path", L"d:/java", false, L'/', L':', std::nullopt},
+        {L"tovir.splash", L"\\\\server\\share\\logo.png", false, L'/', L':', std::nullopt},
+        {L"-Djava.class.path", L"lib\\a.jar;C:\\lib\\b.jar", true, L'/', L':', std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value.begin(), c.value.end()));

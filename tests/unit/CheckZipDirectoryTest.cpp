@@ -5,7 +5,7 @@
 
 #include "TempDir.h"
 #include "ZipBytes.h"
-#include "check/ZipDirectory.h"
+#include "launch/ZipDirectory.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/Files.h"
 

@@ -1,11 +1,15 @@
 #include "platform/ConsoleOutput.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
 
 bool writeText(std::FILE* stream, const std::string& utf8) {
+    // A reader that is gone (tool | head -0) is a failed write the caller reports with
+    // its status, never the death of the process by SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
     return std::fflush(stream) == 0 && written;
 }

@@ -17,14 +17,18 @@ std::wstring absolutePath(const std::wstring& path) {
     return currentDirectory() + L"/" + path;
 }
 
-std::wstring executablePathAsRun(const std::wstring& path) {
-    // realpath resolves every link of every component, as the kernel does for
-    // /proc/self/exe.
+std::wstring realPath(const std::wstring& path) {
     char* resolved = realpath(toNarrow(path).c_str(), nullptr);
     if (!resolved) return absolutePath(path);
     const std::wstring result = fromUtf8(resolved);
     std::free(resolved);
     return result;
+}
+
+std::wstring executablePathAsRun(const std::wstring& path) {
+    // realpath resolves every link of every component, as the kernel does for
+    // /proc/self/exe.
+    return realPath(path);
 }
 
 std::wstring pathForVmOption(const std::wstring& path) {

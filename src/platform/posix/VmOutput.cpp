@@ -12,6 +12,10 @@ std::wstring fromVmText(const std::string& text) {
     return fromUtf8(text);
 }
 
+bool vmEndLeavesLauncherSilent() {
+    return true;
+}
+
 bool vmOutputShownWithFailure() {
     return true;
 }

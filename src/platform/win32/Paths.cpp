@@ -43,6 +43,10 @@ std::wstring absolutePath(const std::wstring& path) {
     return buffer;
 }
 
+std::wstring realPath(const std::wstring& path) {
+    return absolutePath(path);  // links in a class path are rare on Windows
+}
+
 std::wstring executablePathAsRun(const std::wstring& path) {
     return absolutePath(path);  // GetModuleFileNameW gives the path the program was started by
 }

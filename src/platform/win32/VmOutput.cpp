@@ -40,6 +40,10 @@ std::wstring fromVmText(const std::string& text) {
     return out;
 }
 
+bool vmEndLeavesLauncherSilent() {
+    return false;
+}
+
 bool vmOutputShownWithFailure() {
     return false;
 }

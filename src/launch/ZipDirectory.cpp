@@ -1,9 +1,9 @@
-#include "check/ZipDirectory.h"
+#include "launch/ZipDirectory.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "check/Inflate.h"
+#include "launch/Inflate.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "check/Inflate.h"
+#include "launch/Inflate.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,77 @@
+#include "launch/JarManifest.h"
+
+#include <vector>
+
+#include "common/Text.h"
+#include "platform/ReadOnlyFile.h"
+
+namespace {
+
+// The manifest's lines with their continuations joined, up to the end of the main section.
+std::vector<std::string> mainSectionLines(const std::string& manifest) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < manifest.size()) {
+        std::size_t end = manifest.find_first_of("\r\n", begin);
+        if (end == std::string::npos) end = manifest.size();
+        const std::string line = manifest.substr(begin, end - begin);
+        begin = end + (manifest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (line.empty()) break;
+        if (line[0] == ' ' && !lines.empty()) lines.back() += line.substr(1);
+        else lines.push_back(line);
+    }
+    return lines;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    std::wstring left = decodeText(a.data(), a.size(), TextEncoding::utf8);
+    std::wstring right = decodeText(b.data(), b.size(), TextEncoding::utf8);
+    return toLowerAscii(left) == toLowerAscii(right);
+}
+
+}  // namespace
+
+std::optional<std::string> manifestAttribute(const std::string& manifest, const std::string& name) {
+    for (const std::string& line : mainSectionLines(manifest)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || !sameName(line.substr(0, colon), name)) continue;
+        const std::size_t value = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
+        return line.substr(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> manifestMainClass(const std::string& manifest) {
+    const std::optional<std::string> attribute = manifestAttribute(manifest, "Main-Class");
+    if (!attribute) return std::nullopt;
+    std::wstring value = decodeText(attribute->data(), attribute->size(), TextEncoding::utf8);
+    trim(value);
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<JarManifest> readJarManifest(const ZipWindow& window, const std::vector<ZipEntry>& entries) {
+    JarManifest read;
+    for (const ZipEntry& entry : entries) {
+        if (entry.name != "META-INF/MANIFEST.MF") continue;
+        std::string manifest;
+        if (readZipEntryData(window, entry, maxManifestSize, manifest) != EntryRead::done) return std::nullopt;
+        read.mainClass = manifestMainClass(manifest);
+        read.classPath = manifestAttribute(manifest, "Class-Path").value_or(std::string());
+        // java.util.jar: Boolean.parseBoolean of the value as written.
+        const std::string multiRelease = manifestAttribute(manifest, "Multi-Release").value_or(std::string());
+        read.multiRelease = sameName(multiRelease, "true");
+        return read;
+    }
+    return read;
+}
+
+std::optional<std::wstring> jarMainClass(const std::wstring& jar) {
+    platform::ReadOnlyFile file = platform::openForReading(jar);
+    ZipWindow window;
+    std::vector<ZipEntry> entries;
+    if (!file || !wholeFile(file.get(), window) || readZipEntries(window, entries) != ZipRead::done)
+        return std::nullopt;
+    const std::optional<JarManifest> manifest = readJarManifest(window, entries);
+    return manifest ? manifest->mainClass : std::nullopt;
+}
