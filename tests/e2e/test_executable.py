@@ -38,7 +38,6 @@ def test_imports_only_system_dlls(headers):
 WIN32_LAUNCHER_BUDGET = 420 * 1024
 
 
-@pytest.mark.win32  # the budget is the 32-bit (PE32) launcher's
 @pytest.mark.skipif(TARGET != "win32", reason="the budget is the 32-bit launcher's")
 def test_the_launcher_stays_within_its_size_budget():
     size = os.path.getsize(os.environ["TOVIR_EXE"])
