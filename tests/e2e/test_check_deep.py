@@ -31,22 +31,23 @@ def newer_class(tmp_path):
 
 
 # case: (main class, class path or a function of tmp_path that makes one, the words of the
-# VM's reason, what --deep found)
+# VM's reason, what --deep found, what the plain check already knows without a VM)
 CASES = {
     "no main method": ("tovir.test.NoMain", None,
-                       ["java.lang.NoSuchMethodError", "main"], (True, True, False)),
+                       ["java.lang.NoSuchMethodError", "main"], (True, True, False), None),
     "an exception in the static initialiser": ("tovir.test.BadInit", None,
                                                ["java.lang.ExceptionInInitializerError",
                                                 "Caused by: java.lang.IllegalStateException: BadInit refuses to start"],
-                                               (True, False, False)),
+                                               (True, False, False), None),
     "a class file of a later Java": ("tovir.test.Newer", newer_class,
                                      ["java.lang.UnsupportedClassVersionError", "class file version 69.0",
-                                      "up to 61.0"], (True, False, False)),
+                                      "up to 61.0"], (True, False, False),
+                                     "tovir.test.Newer is compiled for Java 25 (class file version 69)"),
 }
 
 
-@pytest.mark.parametrize("main, class_path, reason, found", CASES.values(), ids=CASES.keys())
-def test_deep_check_shows_the_vms_reason(make_app, tmp_path, main, class_path, reason, found):
+@pytest.mark.parametrize("main, class_path, reason, found, known", CASES.values(), ids=CASES.keys())
+def test_deep_check_shows_the_vms_reason(make_app, tmp_path, main, class_path, reason, found, known):
     if "TOVIR_JAVA_CLASSES" not in os.environ:
         pytest.skip("the Java test programs were not built")
     classes = class_path(tmp_path) if class_path else os.environ["TOVIR_JAVA_CLASSES"]
@@ -54,9 +55,14 @@ def test_deep_check_shows_the_vms_reason(make_app, tmp_path, main, class_path, r
     app.write_lap("\n".join([f"tovir.main.class={main}", *JAVA_17, f"-Djava.class.path={classes}"]) + "\n")
     launched = app.run()
     assert launched.status == 1, launched.stderr
-    # Without a VM the class is there: only the VM can tell.
     plain = run_check(["--json", str(app.exe)], cwd=app.root)
-    assert plain.status == 0 and "--deep" in plain.json()["outcome"]["onlyTheVmKnows"]
+    if known:
+        # The class file's version is read without a VM.
+        assert plain.status == 1 and plain.json()["outcome"]["failure"] == launched.dialog_text
+        assert plain.json()["outcome"]["reason"].startswith(known)
+    else:
+        # Without a VM the class is there: only the VM can tell.
+        assert plain.status == 0 and "--deep" in plain.json()["outcome"]["onlyTheVmKnows"]
 
     checked = run_check(["--json", "--deep", str(app.exe)], cwd=app.root)
     assert checked.status == 1, checked.stderr
