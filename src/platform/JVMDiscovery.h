@@ -50,9 +50,10 @@ std::vector<JVMInstallation> classicJVMInstallations();
 // version is left out. One home may come from several sources.
 std::vector<JVMInstallation> furtherJVMInstallations();
 
-// The Java that the user's environment names, the one start scripts run: JAVA_HOME's
-// home, then the home that the first java on PATH leads to; read as the further sources
-// read them.
+// The Java that the user's environment names, the one start scripts run, in the order
+// tovir.jvm.prefer=default prefers them: JAVA_HOME's home, JDK_HOME's, the home that the
+// first java on PATH leads to, then on Linux the system's default, the home that
+// /etc/alternatives/java leads to; read as the further sources read them.
 std::vector<JVMInstallation> environmentJVMInstallations();
 
 // What tells two homes apart: the VM library the home keeps where some layout puts it
@@ -70,6 +71,11 @@ extern const wchar_t defaultJvmPreference[];
 // Points the Linux classic scan at another folder of JVM folders and returns the
 // previous one; only tests do this, the launcher always reads /usr/lib/jvm.
 std::wstring setJvmViewRootForTests(const std::wstring& root);
+
+// Puts the other fixed places of the system that discovery reads (/etc/alternatives/java,
+// /usr/lib64/jvm, /usr/java, /opt/java, Homebrew's) below a folder and returns the
+// previous one, empty for /; only tests do this.
+std::wstring setSystemRootForTests(const std::wstring& root);
 #endif
 
 }  // namespace platform

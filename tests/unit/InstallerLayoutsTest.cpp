@@ -312,31 +312,45 @@ TEST(SystemDefaultJava, ThePreferenceChoosesAmongAcceptableJvms) {
     struct Case {
         const wchar_t* prefer;
         std::wstring javaHome;
+        std::wstring jdkHome;
         std::wstring path;
         const wchar_t* max;
+        const wchar_t* search;
         std::wstring chosen;
         const wchar_t* preferredAs;
     } cases[] = {
-        {L"default", java17, L"", L"", java17, L"the JVM that JAVA_HOME names"},
-        {L"DEFAULT", L"", java17 + sep + L"bin", L"", java17, L"the JVM that java on PATH leads to"},
-        // JAVA_HOME's is not among them: the classic places have acceptable ones.
-        {L"default", java21, java17 + sep + L"bin", L"", java17, L"the JVM that java on PATH leads to"},
-        {L"default", java17, L"", L"16", shownWithDetail(L"No acceptable JVMs were found."), L""},
-        {L"default", L"", L"", L"", java25, L""},
-        {L"highest", java17, L"", L"", java25, L""},
-        {L"sometimes", java17, L"", L"", shownWithDetail(L"Desired JVM preference settings are not correct."), L""},
+        {L"default", java17, L"", L"", L"", L"", java17, L"the JVM that JAVA_HOME names"},
+        {L"DEFAULT", L"", L"", java17 + sep + L"bin", L"", L"", java17, L"the JVM that java on PATH leads to"},
+        // The user's choice, though the classic places hold acceptable JVMs.
+        {L"default", java21, L"", java17 + sep + L"bin", L"", L"", java21, L"the JVM that JAVA_HOME names"},
+        {L"default", L"", L"", java21 + sep + L"bin", L"", L"", java21, L"the JVM that java on PATH leads to"},
+        {L"default", L"", java21, java17 + sep + L"bin", L"", L"", java21, L"the JVM that JDK_HOME names"},
+        {L"default", java17, java21, L"", L"", L"", java17, L"the JVM that JAVA_HOME names"},
+        // The classic search reads only the classic places: JAVA_HOME's is not there.
+        {L"default", java21, L"", java17 + sep + L"bin", L"", L"classic", java17, L"the JVM that java on PATH leads to"},
+        // Not acceptable, so passed over.
+        {L"default", java21, L"", java17 + sep + L"bin", L"20", L"", java17, L""},
+        {L"default", java17, L"", L"", L"16", L"", shownWithDetail(L"No acceptable JVMs were found."), L""},
+        {L"default", L"", L"", L"", L"", L"", java25, L""},
+        {L"highest", java21, L"", L"", L"", L"", java25, L""},
+        {L"sometimes", java17, L"", L"", L"", L"", shownWithDetail(L"Desired JVM preference settings are not correct."), L""},
     };
     makeJavaProgram(registration.folder(), java17.substr(registration.folder().path().size() + 1) + L"/bin");
     for (const Case& c : cases) {
         EnvironmentChange environment;
         environment.set(L"JAVA_HOME", c.javaHome);
+        environment.set(L"JDK_HOME", c.jdkHome);
         environment.set(L"PATH", c.path);
         Properties properties;
         properties.setJvmPrefer(c.prefer);
         properties.setMaxJavaVersion(c.max);
+        properties.setJvmSearch(c.search);
         SelectionTrace trace;
-        EXPECT_EQ(choice(properties, &trace), c.chosen) << platform::toNarrow(c.prefer) << " " << platform::toNarrow(c.javaHome);
-        EXPECT_EQ(trace.preferredAs, c.preferredAs) << platform::toNarrow(c.prefer);
+        const std::string what = platform::toNarrow(std::wstring(c.prefer) + L" JAVA_HOME=" + c.javaHome +
+                                                    L" JDK_HOME=" + c.jdkHome + L" PATH=" + c.path + L" max=" +
+                                                    c.max + L" search=" + c.search);
+        EXPECT_EQ(choice(properties, &trace), c.chosen) << what;
+        EXPECT_EQ(trace.preferredAs, c.preferredAs) << what;
     }
     // Without the key: the system's default on Linux, the highest on Windows.
     EnvironmentChange environment;
@@ -344,6 +358,58 @@ TEST(SystemDefaultJava, ThePreferenceChoosesAmongAcceptableJvms) {
     Properties unset;
     EXPECT_EQ(choice(unset), std::wstring(platform::defaultJvmPreference) == L"default" ? java17 : java25);
 }
+
+#ifndef _WIN32
+// The order people expect on Linux, where the administrator chooses the system's Java
+// with update-alternatives: Debian's 17 the default, Temurin 25 beside it in the JVM
+// folders, and an SDKMAN JDK 21 that JAVA_HOME and PATH name, as java itself runs it.
+TEST(SystemDefaultJava, JavaHomeThenPathThenTheAlternativesThenTheHighest) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    const std::wstring java17 = registration.add(L"sdk", L"17.0.15", {L"server"});
+    const std::wstring java25 = registration.add(L"sdk", L"25.0.1", {L"server"});
+    const std::wstring sdkman = L"user home/.sdkman/candidates/java/21.0.2-tem";
+    const std::wstring java21 = makeJavaHome(folder, sdkman, L"21.0.2", true, {L"server"});
+    makeJavaProgram(folder, sdkman + L"/bin");
+    makeJavaProgram(folder, java17.substr(folder.path().size() + 1) + L"/bin");
+    folder.folder(L"system/etc/alternatives");
+    const std::wstring alternative = folder.at(L"system/etc/alternatives/java");
+    struct Case {
+        std::wstring javaHome;
+        std::wstring path;
+        std::wstring alternative;  // what /etc/alternatives/java links to
+        const wchar_t* min;
+        std::wstring chosen;
+        std::wstring preferredAs;
+    } cases[] = {
+        {java21, java21 + L"/bin", java17 + L"/bin/java", L"", java21, L"the JVM that JAVA_HOME names"},
+        {L"", java21 + L"/bin:/usr/bin", java17 + L"/bin/java", L"", java21, L"the JVM that java on PATH leads to"},
+        {L"", L"", java17 + L"/bin/java", L"", java17,
+         L"the system's default JVM, which /etc/alternatives/java leads to"},
+        {java21, java21 + L"/bin", java17 + L"/bin/java", L"22", java25, L""},
+        {L"", L"", java21 + L"/bin/java", L"", java21,
+         L"the system's default JVM, which /etc/alternatives/java leads to"},
+        {L"", L"", L"", L"", java25, L""},
+    };
+    for (const Case& c : cases) {
+        EnvironmentChange environment;
+        environment.set(L"JAVA_HOME", c.javaHome);
+        environment.set(L"PATH", c.path);
+        unlink(platform::toNarrow(alternative).c_str());
+        if (!c.alternative.empty()) {
+            ASSERT_EQ(symlink(platform::toNarrow(c.alternative).c_str(), platform::toNarrow(alternative).c_str()), 0);
+        }
+        Properties properties;
+        properties.setMinJavaVersion(c.min);
+        SelectionTrace trace;
+        const std::string what = platform::toNarrow(L"JAVA_HOME=" + c.javaHome + L" PATH=" + c.path +
+                                                    L" alternative=" + c.alternative + L" min=" + c.min);
+        EXPECT_EQ(choice(properties, &trace), c.chosen) << what;
+        EXPECT_EQ(trace.preferredAs, c.preferredAs) << what;
+    }
+}
+#endif
 
 #ifndef _WIN32
 // Windows keeps no FIFOs in its file system.

@@ -148,6 +148,7 @@ namespace {
 // Leaves the further sources nothing of the machine to find.
 void hideMachineJava(EnvironmentChange& environment, const TempDir& folder) {
     environment.set(L"JAVA_HOME", L"");
+    environment.set(L"JDK_HOME", L"");
     environment.set(L"PATH", L"");
     environment.set(L"SDKMAN_DIR", L"");
     environment.set(L"SDKMAN_CANDIDATES_DIR", L"");
@@ -231,9 +232,11 @@ std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring
 JvmRegistration::JvmRegistration() {
     hideMachineJava(m_environment, m_folder);
     m_previousViewRoot = platform::setJvmViewRootForTests(m_folder.folder(L"jvm"));
+    m_previousSystemRoot = platform::setSystemRootForTests(m_folder.folder(L"system"));
 }
 
 JvmRegistration::~JvmRegistration() {
+    platform::setSystemRootForTests(m_previousSystemRoot);
     platform::setJvmViewRootForTests(m_previousViewRoot);
 }
 

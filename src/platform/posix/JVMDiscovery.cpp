@@ -23,6 +23,16 @@ std::wstring& jvmFoldersRoot() {
     return root;
 }
 
+std::wstring& systemRoot() {
+    static std::wstring& root = keptForProcess<std::wstring>();
+    return root;
+}
+
+// A fixed place of the system, below the root that tests may set.
+std::string systemPath(const char* path) {
+    return toNarrow(systemRoot()) + path;
+}
+
 bool isRealFolder(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -47,7 +57,26 @@ void addJvmFolders(std::vector<JVMInstallation>& found) {
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
-    addJavaHomeValue(environmentVariable(L"JAVA_HOME"), found);
+    addHomeVariable(L"JAVA_HOME", found);
+}
+
+void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
+    addHomeVariable(L"JDK_HOME", found);
+}
+
+// The home of a java program whose links lead to a Java home's bin folder, added with
+// foundAt; false when it leads to none.
+bool addHomeOfProgram(const std::string& java, const std::wstring& foundAt, std::vector<JVMInstallation>& found) {
+    if (!isRegularFile(fromUtf8(java)) || access(java.c_str(), X_OK) != 0) return false;
+    // /usr/bin/java is usually a chain of links into the real home's bin folder.
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(java.c_str(), nullptr), &std::free);
+    if (!real) return false;
+    const std::string program = real.get();
+    const size_t bin = program.rfind("/bin/java");
+    if (bin == std::string::npos || bin + 9 != program.size() || bin == 0) return false;
+    const size_t before = found.size();
+    addHome(fromUtf8(program.substr(0, bin)), std::wstring(), foundAt, found);
+    return found.size() > before;
 }
 
 // The java a shell would run: the first executable file named java in the absolute
@@ -60,23 +89,21 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
     for (size_t begin = 0; begin <= path.size();) {
         size_t end = path.find(':', begin);
         if (end == std::string::npos) end = path.size();
-        const std::string folder = path.substr(begin, end - begin);
+        std::string java = path.substr(begin, end - begin);
         begin = end + 1;
-        if (folder.empty() || folder.front() != '/') continue;
-        std::string java = folder;
+        if (java.empty() || java.front() != '/') continue;
         while (java.size() > 1 && java.back() == '/') java.pop_back();
         java += "/java";
-        if (!isRegularFile(fromUtf8(java)) || access(java.c_str(), X_OK) != 0) continue;
-        // /usr/bin/java is usually a chain of links into the real home's bin folder.
-        std::unique_ptr<char, decltype(&std::free)> real(realpath(java.c_str(), nullptr), &std::free);
-        if (!real) continue;
-        const std::string program = real.get();
-        const size_t bin = program.rfind("/bin/java");
-        if (bin == std::string::npos || bin + 9 != program.size() || bin == 0) continue;
-        const size_t before = found.size();
-        addHome(fromUtf8(program.substr(0, bin)), std::wstring(), fromUtf8(java), found);
-        if (found.size() > before) return;
+        if (addHomeOfProgram(java, fromUtf8(java), found)) return;
     }
+}
+
+// The system's default Java, which the administrator chooses with update-alternatives
+// (Debian, Ubuntu, Fedora, openSUSE): the one a service started without the user's PATH
+// runs.
+void addSystemDefault(std::vector<JVMInstallation>& found) {
+    const std::string java = systemPath("/etc/alternatives/java");
+    addHomeOfProgram(java, fromUtf8(java), found);
 }
 
 // Empty unless HOME names an absolute folder.
@@ -129,8 +156,9 @@ void addGradleJdks(std::vector<JVMInstallation>& found) {
 }
 
 constexpr Source classicSources[] = {addJvmFolders};
-constexpr Source furtherSources[] = {addJavaHomeVariable, addJavaOnPath, addSdkmanJdks, addIdeJdks, addGradleJdks};
-constexpr Source environmentSources[] = {addJavaHomeVariable, addJavaOnPath};
+constexpr Source furtherSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault,
+                                     addSdkmanJdks, addIdeJdks, addGradleJdks};
+constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault};
 
 }  // namespace
 
@@ -156,6 +184,12 @@ std::vector<JVMInstallation> furtherJVMInstallations() {
 
 std::vector<JVMInstallation> environmentJVMInstallations() {
     return scan(environmentSources);
+}
+
+std::wstring setSystemRootForTests(const std::wstring& root) {
+    std::wstring previous = systemRoot();
+    systemRoot() = root;
+    return previous;
 }
 
 std::wstring setJvmViewRootForTests(const std::wstring& root) {

@@ -105,7 +105,11 @@ void addUserVendorKeys(std::vector<JVMInstallation>& found) {
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
-    addJavaHomeValue(environmentVariable(L"JAVA_HOME"), found);
+    addHomeVariable(L"JAVA_HOME", found);
+}
+
+void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
+    addHomeVariable(L"JDK_HOME", found);
 }
 
 // A drive path (C:\...) or a network path (\\server\...).
@@ -202,9 +206,9 @@ struct FindCloser {
 };
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
-constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable, addJavaOnPath,
-                                     addIdeJdks, addGradleJdks};
-constexpr Source environmentSources[] = {addJavaHomeVariable, addJavaOnPath};
+constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable, addJdkHomeVariable,
+                                     addJavaOnPath, addIdeJdks, addGradleJdks};
+constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
 
