@@ -69,7 +69,7 @@ inline HomeDescription describeHome(const std::wstring& home, bool byName = true
     HomeDescription description;
     description.developmentKit = isRegularFile(homeProgram(home, L"javac"));
     std::string content;
-    if (readConfigurationFile(home + pathSeparator + L"release", content) == FileRead::done)
+    if (readFileStart(home + pathSeparator + L"release", releaseFileReadLimit, content) == FileRead::done)
         description.version = fromUtf8(releaseJavaVersion(content));
     if (!description.version.empty()) return description;
     description.typeFoldersParent = vmTypeFoldersParent(home);

@@ -24,9 +24,10 @@ struct JVMInstallation {
 // whose JavaHome value reads as a non-empty text. Its version is the one the home names
 // (as below); only a home that names none takes the subkey's name, which installers
 // also write as a product number (Temurin's "8.0.392.8", Corretto's "1.8.0.212").
-// Linux: each real folder (not a link) under /usr/lib/jvm that names a version as below
-// (a release file, or a VM library in a known layout), in name order; one holding
-// bin/javac is a development kit.
+// Linux: each folder under /usr/lib/jvm that names a version as below (a release file,
+// or a VM library in a known layout), in name order, the real folders before the links,
+// which are followed once (one that leads nowhere, or back to /usr/lib/jvm or above, is
+// passed over); one holding bin/javac is a development kit.
 std::vector<JVMInstallation> classicJVMInstallations();
 
 // The further sources, in this order. Windows, in the launcher's own registry view,

@@ -33,27 +33,43 @@ std::string systemPath(const char* path) {
     return toNarrow(systemRoot()) + path;
 }
 
-bool isRealFolder(const std::string& path) {
+bool isLink(const std::string& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Where a link in the JVM folders leads, followed once to its end; empty for a link that
+// leads nowhere (a loop, a missing target) or back to the JVM folders or above them,
+// which would list the folders again as a home.
+std::string linkTarget(const std::string& link, const std::string& root) {
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(link.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> realRoot(realpath(root.c_str(), nullptr), &std::free);
+    if (!target || !realRoot) return std::string();
+    const std::string to = target.get(), from = std::string(realRoot.get()) + "/";
+    return from.compare(0, to.size() + 1, to + "/") == 0 ? std::string() : to;
 }
 
 // The JVM folders under the root in one pass: development kits first, then runtimes,
-// each group in name order. Every folder counts, two of one version included.
+// each group in name order. Every folder counts, two of one version included. A link
+// counts too (a JDK unpacked in /opt and linked here): followed once, after the real
+// folders, so a link to one of them (Debian's default-java) only adds its place.
 void addJvmFolders(std::vector<JVMInstallation>& found) {
     const std::string root = toNarrow(jvmFoldersRoot());
-    std::vector<JVMInstallation> runtimes;
+    std::vector<JVMInstallation> kits, runtimes, linkedKits, linkedRuntimes;
     for (const posix::FolderEntry& folder : posix::sortedFolderEntries(root)) {
         const std::string home = root + "/" + folder.name;
-        if (!folder.isFolder || !isRealFolder(home)) continue;
+        const bool link = isLink(home);
+        if (!folder.isFolder || (link && linkTarget(home, root).empty())) continue;
         HomeDescription description = describeHome(fromUtf8(home));
         if (description.version.empty()) continue;
         const bool developmentKit = description.developmentKit;
-        (developmentKit ? found : runtimes)
-            .push_back({developmentKit ? L"sdk" : L"jre", std::move(description.version), fromUtf8(home),
-                        jvmFoldersRoot(), std::move(description.typeFoldersParent)});
+        std::vector<JVMInstallation>& group =
+            link ? (developmentKit ? linkedKits : linkedRuntimes) : (developmentKit ? kits : runtimes);
+        group.push_back({developmentKit ? L"sdk" : L"jre", std::move(description.version), fromUtf8(home),
+                         jvmFoldersRoot(), std::move(description.typeFoldersParent)});
     }
-    found.insert(found.end(), runtimes.begin(), runtimes.end());
+    for (std::vector<JVMInstallation>* group : {&kits, &linkedKits, &runtimes, &linkedRuntimes})
+        found.insert(found.end(), group->begin(), group->end());
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
