@@ -359,7 +359,76 @@ TEST(SystemDefaultJava, ThePreferenceChoosesAmongAcceptableJvms) {
     EXPECT_EQ(choice(unset), std::wstring(platform::defaultJvmPreference) == L"default" ? java17 : java25);
 }
 
+#ifdef _WIN32
+// scoop's Java apps, in its folder in the user's profile or where SCOOP names one; apps
+// that hold no Java are passed over.
+TEST(ScoopJdks, TheCurrentVersionOfEachJavaApp) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    const std::wstring temurin =
+        makeJavaHome(folder, L"user home/scoop/apps/temurin21-jdk/current", L"21.0.2", true, {L"server"});
+    const std::wstring zulu = makeJavaHome(folder, L"user home/scoop/apps/Zulu17-JRE/current", L"17.0.9", false, {L"server"});
+    makeJavaHome(folder, L"user home/scoop/apps/git/current", L"2.43", false, {L"server"});
+    const std::wstring own = makeJavaHome(folder, L"elsewhere/apps/openjdk/current", L"22.0.1", true, {L"server"});
+    const std::wstring apps = folder.at(L"user home/scoop/apps");
+    // In name order, which puts capitals first.
+    EXPECT_EQ(further(), (std::vector<std::wstring>{L"jre 17.0.9 " + zulu + L" @ " + apps,
+                                                    L"sdk 21.0.2 " + temurin + L" @ " + apps}));
+    EnvironmentChange environment;
+    environment.set(L"SCOOP", folder.at(L"elsewhere"));
+    EXPECT_EQ(further(), std::vector<std::wstring>{L"sdk 22.0.1 " + own + L" @ " + folder.at(L"elsewhere/apps")});
+}
+#endif
+
 #ifndef _WIN32
+// The places other distributions, installers and version managers keep JDKs in, each read
+// in its default place and in the one its variable names; each JDK found once, a link to
+// one (jenv's, Oracle's /usr/java/latest) adding only its place.
+TEST(LinuxJdkFolders, TheOtherDistributionsAndTheVersionManagers) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    struct Case {
+        const wchar_t* variable;  // empty: a fixed place of the system
+        std::wstring value;       // the variable's value, relative to the folder; empty: unset
+        std::wstring homes;       // the folder of homes, relative to the folder
+    } cases[] = {
+        {L"", L"", L"system/usr/lib64/jvm"},
+        {L"", L"", L"system/usr/java"},
+        {L"", L"", L"system/opt/java"},
+        {L"JENV_ROOT", L"", L"user home/.jenv/versions"},
+        {L"JENV_ROOT", L"jenv", L"jenv/versions"},
+        {L"JABBA_HOME", L"", L"user home/.jabba/jdk"},
+        {L"JABBA_HOME", L"jabba", L"jabba/jdk"},
+        {L"ASDF_DATA_DIR", L"", L"user home/.asdf/installs/java"},
+        {L"ASDF_DATA_DIR", L"asdf", L"asdf/installs/java"},
+        {L"MISE_DATA_DIR", L"", L"user home/.local/share/mise/installs/java"},
+        {L"MISE_DATA_DIR", L"mise", L"mise/installs/java"},
+        {L"JBANG_DIR", L"", L"user home/.jbang/cache/jdks"},
+        {L"JBANG_DIR", L"jbang", L"jbang/cache/jdks"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::wstring name = c.homes + L"/jdk-" + std::to_wstring(++number);
+        const std::wstring home = makeJavaHome(folder, name, L"21.0." + std::to_wstring(number), true, {L"server"});
+        // A link beside it to the same home is the same JVM.
+        ASSERT_EQ(symlink(platform::toNarrow(home).c_str(), platform::toNarrow(folder.at(c.homes + L"/latest")).c_str()), 0);
+        EnvironmentChange environment;
+        if (*c.variable) environment.set(c.variable, c.value.empty() ? L"" : folder.at(c.value));
+        std::vector<JVMCandidate> candidates;
+        addFurtherCandidates(candidates);
+        const std::string what = platform::toNarrow(c.homes);
+        ASSERT_EQ(candidates.size(), 1u) << what;
+        EXPECT_EQ(candidates[0].getJavaHomePath(), home) << what;
+        EXPECT_EQ(candidates[0].getVersion(), L"21.0." + std::to_wstring(number)) << what;
+        EXPECT_EQ(candidates[0].getPlacesFound(), std::vector<std::wstring>{folder.at(c.homes)}) << what;
+        // Moved aside, so the next case finds only its own.
+        ASSERT_EQ(rename(platform::toNarrow(folder.at(c.homes)).c_str(),
+                         platform::toNarrow(folder.at(L"done-" + std::to_wstring(number))).c_str()), 0);
+    }
+}
+
 // The order people expect on Linux, where the administrator chooses the system's Java
 // with update-alternatives: Debian's 17 the default, Temurin 25 beside it in the JVM
 // folders, and an SDKMAN JDK 21 that JAVA_HOME and PATH name, as java itself runs it.

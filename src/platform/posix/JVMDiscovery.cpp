@@ -171,9 +171,40 @@ void addGradleJdks(std::vector<JVMInstallation>& found) {
     if (!gradle.empty()) addGradleHomes(fromUtf8(gradle), found);
 }
 
+// Folders of Java homes beside /usr/lib/jvm: openSUSE's and Fedora's /usr/lib64/jvm, the
+// /usr/java of Oracle's RPMs, the /opt/java under which the official container images
+// unpack their JDK.
+void addSystemJvmFolders(std::vector<JVMInstallation>& found) {
+    for (const char* folder : {"/usr/lib64/jvm", "/usr/java", "/opt/java"}) addHomesIn(fromUtf8(systemPath(folder)), found);
+}
+
+// A version manager's folder of Java homes: below the folder its variable names, else
+// below its folder in the user's home.
+struct VersionManagerFolder {
+    const wchar_t* variable;
+    const char* belowHome;
+    const char* homes;
+};
+
+constexpr VersionManagerFolder versionManagerFolders[] = {
+    {L"JENV_ROOT", ".jenv", "versions"},               // jenv: links to the homes it was given
+    {L"JABBA_HOME", ".jabba", "jdk"},                  // jabba
+    {L"ASDF_DATA_DIR", ".asdf", "installs/java"},      // asdf's java plugin
+    {L"MISE_DATA_DIR", ".local/share/mise", "installs/java"},  // mise
+    {L"JBANG_DIR", ".jbang", "cache/jdks"},            // JBang
+};
+
+void addVersionManagerJdks(std::vector<JVMInstallation>& found) {
+    for (const VersionManagerFolder& manager : versionManagerFolders) {
+        const std::string folder = userFolder(manager.variable, manager.belowHome);
+        if (!folder.empty()) addHomesIn(fromUtf8(folder + "/" + manager.homes), found);
+    }
+}
+
 constexpr Source classicSources[] = {addJvmFolders};
 constexpr Source furtherSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault,
-                                     addSdkmanJdks, addIdeJdks, addGradleJdks};
+                                     addSdkmanJdks, addIdeJdks, addGradleJdks, addSystemJvmFolders,
+                                     addVersionManagerJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault};
 
 }  // namespace
