@@ -56,6 +56,7 @@ struct JvmCandidateReport {
     bool libraryExists = false;
     bool fitsWidth = false;  // the library has the launcher's width (32 or 64 bits)
     Rejection rejection;     // why it is not acceptable; kind none when it is
+    std::wstring notChosen = std::wstring();  // why an acceptable one was not chosen; empty otherwise
 
     bool acceptable() const { return rejection.acceptable(); }
 };

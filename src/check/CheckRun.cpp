@@ -92,6 +92,25 @@ std::optional<JvmChoice> choiceOf(const SelectionTrace& trace, const JVMCandidat
     return std::nullopt;
 }
 
+// Why each acceptable JVM but the chosen one came second: the Java the environment
+// names, or a lower rank, or an equal one met later (the chosen one is never below
+// another unless the environment named it).
+void explainPassedOver(CheckReport& report, const SelectionTrace& trace) {
+    if (!report.chosen) return;
+    const JVMCandidate& chosen = trace.considered[report.chosen->candidate].candidate;
+    for (std::size_t i = 0; i < report.candidates.size(); ++i) {
+        if (i == report.chosen->candidate || !report.candidates[i].acceptable()) continue;
+        const JVMCandidate& other = trace.considered[i].candidate;
+        std::wstring& why = report.candidates[i].notChosen;
+        if (!trace.preferredAs.empty())
+            why = trace.preferredAs + L" comes first with tovir.jvm.prefer=default";
+        else if (other.ranksBelow(chosen))
+            why = L"a lower rank than the chosen JVM";
+        else
+            why = L"the same rank as the chosen JVM, which was found first";
+    }
+}
+
 const wchar_t* roleName(PathObservation::Role role) {
     switch (role) {
     case PathObservation::Role::jarsFolder: return L"jars folder";
@@ -260,6 +279,12 @@ void suggestWiderMaximum(CheckReport& report, const Properties& properties) {
         if (std::optional<Suggestion> fix = maximumVersionSuggestion(properties.getMaxJavaVersion(), candidate.version))
             addWarning(report, L"tovir.max.java.version", WarningKind::likelyMistake, *fix);
     }
+}
+
+// "min 8" admits Java 9 and later only: Java 8 numbers itself 1.8.
+void suggestJava8Minimum(CheckReport& report, const Properties& properties) {
+    if (std::optional<Suggestion> fix = minimumVersionSuggestion(properties.getMinJavaVersion()))
+        addWarning(report, L"tovir.min.java.version", WarningKind::likelyMistake, *fix);
 }
 
 // A main class that neither the class path nor the runtime holds may be there in a form
@@ -538,8 +563,10 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     for (const ConsideredJVM& considered : record.selection.considered)
         report.candidates.push_back(candidateReport(considered));
     suggestWiderMaximum(report, properties);
+    suggestJava8Minimum(report, properties);
     if (report.failure) return;
     report.chosen = choiceOf(record.selection, properties.getChosenJvm());
+    explainPassedOver(report, record.selection);
 
     // The launcher's own plan, and its steps up to the VM.
     LaunchPlan plan;

@@ -89,6 +89,11 @@ void writeCandidate(JsonWriter& json, const JvmCandidateReport& candidate) {
     json.key("fitsWidth").boolean(candidate.fitsWidth);
     json.key("acceptable").boolean(candidate.acceptable());
     json.key("verdict").string(candidate.acceptable() ? L"acceptable" : rejectionText(candidate.rejection));
+    json.key("notChosen");
+    if (candidate.notChosen.empty())
+        json.null();
+    else
+        json.string(candidate.notChosen);
     json.endObject();
 }
 

@@ -91,7 +91,10 @@ void renderCandidate(TextOut& out, std::size_t number, const JvmCandidateReport&
                     utf8(candidate.vmType));
     out.line(5, "library: " + utf8(candidate.library) + (candidate.libraryExists ? " (exists" : " (missing") +
                     (candidate.fitsWidth ? ", fits the launcher)" : ", does not fit the launcher's width)"));
-    out.line(5, candidate.acceptable() ? "acceptable" : "not acceptable: " + utf8(rejectionText(candidate.rejection)));
+    if (!candidate.acceptable())
+        out.line(5, "not acceptable: " + utf8(rejectionText(candidate.rejection)));
+    else
+        out.line(5, candidate.notChosen.empty() ? "acceptable" : "acceptable, not chosen: " + utf8(candidate.notChosen));
 }
 
 void renderJvms(TextOut& out, const CheckReport& report) {

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "common/Text.h"
-#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JavaVersion.h"
 
 namespace {
 
@@ -14,18 +14,6 @@ const std::wstring classSuffix = L".class";
 
 bool endsWith(const std::wstring& text, const std::wstring& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool isVersionSeparator(wchar_t c) {
-    return c == L'.' || c == L'_';
-}
-
-// The parts of a version as JVM selection splits it: empty parts do not count.
-std::size_t versionParts(const std::wstring& version) {
-    std::size_t parts = 0;
-    for (std::size_t i = 0; i < version.size(); ++i)
-        if (!isVersionSeparator(version[i]) && (i == 0 || isVersionSeparator(version[i - 1]))) ++parts;
-    return parts;
 }
 
 // "lib/*", "lib\*.jar" and "*" name the folder before the wildcard.
@@ -76,20 +64,25 @@ Suggestion jarOptionSuggestion(const std::wstring& jar, const std::wstring& mani
 }
 
 std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, const std::wstring& rejectedVersion) {
-    const std::size_t parts = versionParts(maximum);
-    if (parts == 0 || parts >= 4) return std::nullopt;
-    // Comparable versions have four parts of at least three characters, each with a dot.
-    const std::wstring comparableMaximum = JVMCandidate::comparableVersionFromRegular(maximum);
-    const std::wstring comparableVersion = JVMCandidate::comparableVersionFromRegular(rejectedVersion);
-    std::size_t prefix = 0;
-    for (std::size_t part = 0; part < parts; ++part) prefix = comparableMaximum.find(L'.', prefix) + 1;
-    if (comparableVersion.compare(0, prefix, comparableMaximum, 0, prefix) != 0) return std::nullopt;
-    const std::wstring widened = maximum + L".999";
-    if (JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(widened), comparableVersion))
+    const JavaVersion bound = JavaVersion::parse(maximum);
+    const JavaVersion version = JavaVersion::parse(rejectedVersion);
+    const std::size_t parts = bound.numbers.size();
+    if (parts == 0 || parts >= version.numbers.size() || bound.isPreRelease() || !bound.build.empty())
         return std::nullopt;
+    if (!std::equal(bound.numbers.begin(), bound.numbers.end(), version.numbers.begin())) return std::nullopt;
+    const std::wstring widened = maximum + L".999";
+    if (compareJavaVersions(widened, rejectedVersion) < 0) return std::nullopt;
     return Suggestion{L"a maximum of " + maximum + L" excludes " + rejectedVersion + L", which is above " + maximum +
                           L"; " + widened + L" admits every " + maximum + L" update",
                       {L"tovir.max.java.version=" + widened}};
+}
+
+std::optional<Suggestion> minimumVersionSuggestion(const std::wstring& minimum) {
+    std::wstring bound = minimum;
+    trim(bound);
+    if (bound.size() != 1 || bound[0] < L'2' || bound[0] > L'8') return std::nullopt;
+    return Suggestion{bound + L" is below 1." + bound + L".0; Java " + bound + L" is written 1." + bound,
+                      {L"tovir.min.java.version=1." + bound}};
 }
 
 namespace {

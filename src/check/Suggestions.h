@@ -37,6 +37,11 @@ Suggestion jarOptionSuggestion(const std::wstring& jar, const std::wstring& mani
 // or when the widened maximum would still exclude it.
 std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, const std::wstring& rejectedVersion);
 
+// A minimum of a bare 2 to 8 ("8") is below every Java up to 8, which number themselves
+// 1.x (1.8.0_392): the launcher keeps that order, so "min 8" admits only Java 9 and
+// later. "1.8" is the bound meant. None for any other minimum.
+std::optional<Suggestion> minimumVersionSuggestion(const std::wstring& minimum);
+
 // A value written with Windows separators on a system that uses others: "\" becomes
 // the path separator and, in a list (isList), ";" the list separator. None when nothing
 // would change, so always none on Windows, and none for a Windows path ("C:\x",

@@ -78,3 +78,11 @@ void addFurtherCandidates(std::vector<JVMCandidate>& candidates) {
             collection.add(installation, true);
     });
 }
+
+void addEnvironmentCandidates(std::vector<JVMCandidate>& candidates) {
+    guarded(L"Error getting JVM paths from the environment.", [&] {
+        Collection collection(candidates);
+        for (const platform::JVMInstallation& installation : platform::environmentJVMInstallations())
+            collection.add(installation, true);
+    });
+}

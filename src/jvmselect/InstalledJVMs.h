@@ -15,3 +15,7 @@ void addClassicCandidates(std::vector<JVMCandidate>& candidates);
 // whichever layout its home has. A home without a VM is still added, so that the
 // selection lists it with its reason.
 void addFurtherCandidates(std::vector<JVMCandidate>& candidates);
+
+// The JVMs the user's environment names (platform::environmentJVMInstallations), as the
+// further sources add them.
+void addEnvironmentCandidates(std::vector<JVMCandidate>& candidates);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Guard.h"
+#include "jvmselect/JavaVersion.h"
 #include "platform/platform.h"
 
 namespace {
@@ -21,15 +22,15 @@ struct RankRow {
 };
 
 // Appends the rank text ("B2.") for the candidate's word; false for an unknown setting.
-bool appendRank(std::wstring& comparable, bool& acceptable, bool isFirstWord, const std::wstring& desired,
+bool appendRank(std::wstring& ranks, bool& acceptable, bool isFirstWord, const std::wstring& desired,
                 const RankRow (&rows)[5], wchar_t letter) {
     for (const RankRow& row : rows) {
         if (desired != row.desired) continue;
         const unsigned rank = isFirstWord ? row.first : row.second;
         if (rank == 0) acceptable = false;
-        comparable += letter;
-        comparable += static_cast<wchar_t>(L'0' + rank);
-        comparable += L'.';
+        ranks += letter;
+        ranks += static_cast<wchar_t>(L'0' + rank);
+        ranks += L'.';
         return true;
     }
     return false;
@@ -86,17 +87,19 @@ std::wstring JVMCandidate::comparableVersionFromRegular(const std::wstring& vers
     });
 }
 
-bool JVMCandidate::isComparableVersionLess(const std::wstring& a, const std::wstring& b) {
-    // wchar_t is UTF-32 on Linux: compare as UTF-16 so both systems order alike.
-    return platform::toUtf16(a) < platform::toUtf16(b);
+bool JVMCandidate::ranksBelow(const JVMCandidate& other) const {
+    const int order = compareJavaVersions(m_version, other.m_version);
+    return order != 0 ? order < 0 : m_ranks < other.m_ranks;  // rank texts are ASCII
 }
 
 void JVMCandidate::adjustComparableVersionForJavaBundle(const std::wstring& desiredBundle) {
     guardedReporting(L"Error while adjusting the comparable Java version bundle.", [&] {
         if (m_javaBundle != L"jre" && m_javaBundle != L"sdk")
             throw FailureMessage(L"Java bundle must be set before adjusting comparable version");
-        if (!appendRank(m_comparableVersion, m_acceptable, m_javaBundle == L"jre", desiredBundle, bundleRanks, L'B'))
+        const size_t before = m_ranks.size();
+        if (!appendRank(m_ranks, m_acceptable, m_javaBundle == L"jre", desiredBundle, bundleRanks, L'B'))
             throw FailureMessage(L"Desired Java bundle settings are not correct.");
+        m_comparableVersion += m_ranks.substr(before);
     });
 }
 
@@ -104,9 +107,10 @@ void JVMCandidate::adjustComparableVersionForBinJvmDir(const std::wstring& desir
     guardedReporting(L"Error while adjusting the comparable Java JVM directories.", [&] {
         if (m_binJvmDir != L"client" && m_binJvmDir != L"server")
             throw FailureMessage(L"Bin Jvm Dir must be set before adjusting the comparable version.");
-        if (!appendRank(m_comparableVersion, m_acceptable, m_binJvmDir == L"client", desiredBinJvmDir,
-                        binJvmDirRanks, L'D'))
+        const size_t before = m_ranks.size();
+        if (!appendRank(m_ranks, m_acceptable, m_binJvmDir == L"client", desiredBinJvmDir, binJvmDirRanks, L'D'))
             throw FailureMessage(L"Desired JVM settings are not correct.");
+        m_comparableVersion += m_ranks.substr(before);
     });
 }
 

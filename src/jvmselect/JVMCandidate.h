@@ -22,7 +22,11 @@ public:
     void setJavaBundle(const std::wstring& v) { m_javaBundle = v; }
     void setBinJvmDir(const std::wstring& v) { m_binJvmDir = v; }
     void setVersion(const std::wstring& v) { m_version = v; }
-    void setComparableVersion(const std::wstring& v) { m_comparableVersion = v; }
+    // Also forgets the ranks appended so far.
+    void setComparableVersion(const std::wstring& v) {
+        m_comparableVersion = v;
+        m_ranks.clear();
+    }
     void setJvmPath(const std::wstring& v) { m_jvmPath = v; }
     void setFoundAt(const std::wstring& v) { m_placesFound = {v}; }
     void addFoundAt(const std::wstring& place);  // a place already listed is not added again
@@ -32,15 +36,17 @@ public:
 
     std::wstring toString() const;
 
-    // Four components, each zero-padded to three characters and followed by ".", so that
-    // comparing the texts orders versions; missing components count as 0.
+    // Four components, each zero-padded to three characters and followed by "."; missing
+    // components count as 0. Shown in the debug record; the order is ranksBelow's.
     static std::wstring comparableVersionFromRegular(const std::wstring& version);
 
-    // True when comparable version a sorts before b by UTF-16 code unit.
-    static bool isComparableVersionLess(const std::wstring& a, const std::wstring& b);
+    // True when this candidate ranks below the other: a lower version as Java orders
+    // versions (compareJavaVersions), else, between equal versions, lower preference
+    // ranks in the order they were appended.
+    bool ranksBelow(const JVMCandidate& other) const;
 
-    // Append "B<rank>." or "D<rank>." for the desired setting; a violated requirement
-    // also makes the candidate unacceptable.
+    // Append "B<rank>." or "D<rank>." for the desired setting, to the comparable version
+    // and to the ranks; a violated requirement also makes the candidate unacceptable.
     void adjustComparableVersionForJavaBundle(const std::wstring& desiredBundle);
     void adjustComparableVersionForBinJvmDir(const std::wstring& desiredBinJvmDir);
 
@@ -64,4 +70,5 @@ private:
     std::wstring m_jrePath;
     bool m_acceptable = true;
     std::vector<std::wstring> m_placesFound;
+    std::wstring m_ranks;  // the rank texts appended to the comparable version
 };

@@ -31,6 +31,16 @@ JVMPreference jvmPreference(const Properties& properties) {
     });
 }
 
+bool arePreReleasesAllowed(const Properties& properties) {
+    return guardedReporting(L"Error while reading the JVM pre-release setting.", [&] {
+        std::wstring word = properties.getJvmPrerelease();
+        toLowerAscii(word);
+        if (word.empty() || word == L"refuse") return false;
+        if (word == L"allow") return true;
+        throw FailureMessage(L"Desired JVM pre-release settings are not correct.");
+    });
+}
+
 void removeForeignJvms(std::vector<JVMCandidate>& candidates, SelectionTrace* trace) {
     guarded(L"Error while leaving out JVMs built for another processor or width.", [&] {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),

@@ -28,6 +28,11 @@ enum class JVMPreference {
 // settings are not correct.".
 JVMPreference jvmPreference(const Properties& properties);
 
+// Whether a JVM of a pre-release version (early access, "25-ea") may be chosen
+// (tovir.jvm.prerelease): "refuse", the default when empty, or "allow", in any case. Any
+// other word fails with "Desired JVM pre-release settings are not correct.".
+bool arePreReleasesAllowed(const Properties& properties);
+
 // Removes the candidates whose VM library this process cannot load, by what its header
 // says: built for another processor or width.
 void removeForeignJvms(std::vector<JVMCandidate>& candidates, SelectionTrace* trace = nullptr);

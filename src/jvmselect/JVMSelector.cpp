@@ -1,12 +1,14 @@
 #include "jvmselect/JVMSelector.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <deque>
 
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
 #include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/JVMSearch.h"
+#include "jvmselect/JavaVersion.h"
 #include "jvmselect/SelectionPredicates.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -22,16 +24,26 @@ const JVMCandidate* keepUntilExit(const JVMCandidate& candidate) {
     return &kept.back();
 }
 
-// Of the candidates that the filter takes, the first whose comparable version is
-// strictly the greatest; none when it takes none.
+// Of the candidates that the filter takes, the first of the strictly greatest rank; none
+// when it takes none.
 template <typename Filter>
 const JVMCandidate* firstGreatest(const std::vector<JVMCandidate>& candidates, Filter takes) {
     const JVMCandidate* best = nullptr;
     for (const JVMCandidate& candidate : candidates)
         if (takes(candidate) &&
-            (!best || JVMCandidate::isComparableVersionLess(best->getComparableVersion(), candidate.getComparableVersion())))
+            (!best || best->ranksBelow(candidate)))
             best = &candidate;
     return best;
+}
+
+// Why the environment's place comes before a higher rank, for a person.
+std::wstring preferredAs(const std::wstring& foundAt) {
+    for (const wchar_t* variable : {L"JAVA_HOME", L"JDK_HOME"})
+        if (foundAt.compare(0, std::wcslen(variable), variable) == 0)
+            return L"the JVM that " + std::wstring(variable) + L" names";
+    if (foundAt.size() >= 22 && foundAt.compare(foundAt.size() - 22, 22, L"/etc/alternatives/java") == 0)
+        return L"the system's default JVM, which /etc/alternatives/java leads to";
+    return L"the JVM that java on PATH leads to";
 }
 
 // Gives the candidate the VM of one type: its folder name and library path.
@@ -96,10 +108,7 @@ const JVMCandidate& JVMSelector::preferredCandidate(const std::vector<JVMCandida
             return platform::installationIdentity(c.getJavaHomePath()) == identity;
         });
         if (!best) continue;
-        if (m_trace && best != highest)
-            m_trace->preferredAs = named.foundAt.compare(0, 9, L"JAVA_HOME") == 0
-                                       ? L"the JVM that JAVA_HOME names"
-                                       : L"the JVM that java on PATH leads to";
+        if (m_trace && best != highest) m_trace->preferredAs = preferredAs(named.foundAt);
         return *best;
     }
     return *highest;
@@ -159,7 +168,13 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
 void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
     guarded(L"Error while locating JVMs.", [&] {
         addClassicCandidates(candidates);
-        if (jvmSearch(m_properties) == JVMSearch::all) addFurtherCandidates(candidates);
+        const JVMSearch search = jvmSearch(m_properties);
+        if (search == JVMSearch::all)
+            addFurtherCandidates(candidates);
+        else if (search == JVMSearch::fallback && jvmPreference(m_properties) == JVMPreference::systemDefault)
+            // The Java the user chose is what prefer=default promises: it is weighed
+            // whether or not the classic places hold an acceptable JVM.
+            addEnvironmentCandidates(candidates);
     });
 }
 
@@ -203,9 +218,11 @@ void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
         const bool bundleFirst = isBundleRankFirst();
         const std::wstring& bundle = m_properties.getCustomJavaBundle();
         const std::wstring& binJvmDir = m_properties.getCustomBinJvmDir();
+        const bool preReleasesAllowed = arePreReleasesAllowed(m_properties);
         for (JVMCandidate& candidate : candidates) {
             const std::wstring& version = candidate.getVersion();
-            if (!isAtLeastMinVersion(m_properties, version) || !isAtMostMaxVersion(m_properties, version))
+            if (!isAtLeastMinVersion(m_properties, version) || !isAtMostMaxVersion(m_properties, version) ||
+                (!preReleasesAllowed && JavaVersion::parse(version).isPreRelease()))
                 candidate.setAcceptable(false);
             candidate.setComparableVersion(JVMCandidate::comparableVersionFromRegular(version));
             if (bundleFirst) {
@@ -237,6 +254,8 @@ Rejection JVMSelector::rejectionOf(const JVMCandidate& candidate) const {
     const std::wstring& version = candidate.getVersion();
     if (!isAtLeastMinVersion(m_properties, version)) return {RejectionKind::belowMinimum, m_properties.getMinJavaVersion()};
     if (!isAtMostMaxVersion(m_properties, version)) return {RejectionKind::aboveMaximum, m_properties.getMaxJavaVersion()};
+    const JavaVersion parsed = JavaVersion::parse(version);
+    if (parsed.isPreRelease() && !arePreReleasesAllowed(m_properties)) return {RejectionKind::preRelease, parsed.preRelease};
     const std::wstring required = L"require_";
     const std::wstring& bundle = m_properties.getCustomJavaBundle();
     if (isJavaBundleRequired(m_properties) && bundle != required + candidate.getJavaBundle())

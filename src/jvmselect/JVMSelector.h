@@ -31,8 +31,9 @@ public:
     void removeUnacceptableJvms(std::vector<JVMCandidate>& candidates);
 
     // Among acceptable candidates, the one that the preference chooses: with
-    // systemDefault the best of those whose home JAVA_HOME names, else of those whose
-    // home java on PATH leads to; else, and with highest, the first of the greatest rank.
+    // systemDefault the best of those whose home the environment names, in its order
+    // (platform::environmentJVMInstallations: JAVA_HOME, JDK_HOME, java on PATH, the
+    // system's default); else, and with highest, the first of the greatest rank.
     const JVMCandidate& preferredCandidate(const std::vector<JVMCandidate>& candidates, JVMPreference preference);
 
 private:

@@ -1,7 +1,7 @@
 #include "jvmselect/SelectionPredicates.h"
 
 #include "common/Guard.h"
-#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JavaVersion.h"
 #include "settings/Properties.h"
 
 bool isJavaBundlePreferred(const Properties& properties) {
@@ -22,17 +22,13 @@ bool isBinJvmDirRequired(const Properties& properties) {
 bool isAtLeastMinVersion(const Properties& properties, const std::wstring& version) {
     return guarded(L"Error checking if version is greater than the min version.", [&] {
         const std::wstring& minimum = properties.getMinJavaVersion();
-        return minimum.empty() ||
-               !JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(version),
-                                                      JVMCandidate::comparableVersionFromRegular(minimum));
+        return minimum.empty() || compareJavaVersions(version, minimum) >= 0;
     });
 }
 
 bool isAtMostMaxVersion(const Properties& properties, const std::wstring& version) {
     return guarded(L"Error checking if version is less than the max version.", [&] {
         const std::wstring& maximum = properties.getMaxJavaVersion();
-        return maximum.empty() ||
-               !JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(maximum),
-                                                      JVMCandidate::comparableVersionFromRegular(version));
+        return maximum.empty() || compareJavaVersions(version, maximum) <= 0;
     });
 }

@@ -9,6 +9,6 @@ bool isJavaBundleRequired(const Properties& properties);
 bool isBinJvmDirRequired(const Properties& properties);
 
 // True when no bound is configured or the version lies on its side of it, compared as
-// comparable versions.
+// Java compares versions (compareJavaVersions).
 bool isAtLeastMinVersion(const Properties& properties, const std::wstring& version);
 bool isAtMostMaxVersion(const Properties& properties, const std::wstring& version);

@@ -10,6 +10,8 @@ std::wstring rejectionText(const Rejection& rejection) {
             return L"below the minimum version " + rejection.detail;
         case RejectionKind::aboveMaximum:
             return L"above the maximum version " + rejection.detail;
+        case RejectionKind::preRelease:
+            return L"a pre-release (" + rejection.detail + L"), refused unless tovir.jvm.prerelease=allow";
         case RejectionKind::wrongBundle:
             return L"not the required bundle (" + rejection.detail + L")";
         case RejectionKind::wrongVmType:

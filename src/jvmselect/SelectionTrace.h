@@ -11,6 +11,7 @@ enum class RejectionKind {
     noVmLibrary,     // detail: the folder that holds no client or server VM library
     belowMinimum,    // detail: the minimum version
     aboveMaximum,    // detail: the maximum version
+    preRelease,      // detail: the pre-release part of its version, such as "ea"
     wrongBundle,     // detail: the required bundle, "jre" or "sdk"
     wrongVmType,     // detail: the required VM type, "client" or "server"
     foreignLibrary,  // detail: what the library's header says (platform::jvmLibraryMismatch)

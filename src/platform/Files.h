@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ enum class FileRead { done, cannotOpen, readError };
 // Reads the whole file as bytes, untranslated, without denying other processes read or
 // write access. A folder cannot be opened.
 FileRead readConfigurationFile(const std::wstring& path, std::string& content);
+
+// Reads at most limit bytes from the start of the file, as readConfigurationFile reads:
+// for a file whose size nothing bounds, of which only the start counts.
+FileRead readFileStart(const std::wstring& path, std::size_t limit, std::string& content);
 
 // How long an append waits for its turn among the processes appending to one file.
 // Appends of launches hold the turn for a moment; a holder beyond this is some other

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/HomeVersion.h"
 #include "platform/JVMDiscovery.h"
@@ -68,7 +69,7 @@ inline HomeDescription describeHome(const std::wstring& home, bool byName = true
     HomeDescription description;
     description.developmentKit = isRegularFile(homeProgram(home, L"javac"));
     std::string content;
-    if (readConfigurationFile(home + pathSeparator + L"release", content) == FileRead::done)
+    if (readFileStart(home + pathSeparator + L"release", releaseFileReadLimit, content) == FileRead::done)
         description.version = fromUtf8(releaseJavaVersion(content));
     if (!description.version.empty()) return description;
     description.typeFoldersParent = vmTypeFoldersParent(home);
@@ -125,10 +126,12 @@ inline void addGradleHomes(const std::wstring& gradleUserHome, std::vector<JVMIn
     }
 }
 
-// JAVA_HOME as a user means it: blanks and quotes around it dropped, and a final bin
-// folder too ("C:\jdk\bin" names C:\jdk, as people often write it).
-// Where the home differs from the value by more than a final separator, foundAt says so.
-inline void addJavaHomeValue(const std::wstring& value, std::vector<JVMInstallation>& found) {
+// JAVA_HOME (or JDK_HOME, the variable's older name that some IDEs and build tools still
+// read) as a user means it: blanks and quotes around it dropped, and a final bin folder
+// too ("C:\jdk\bin" names C:\jdk, as people often write it). Where the home differs
+// from the value by more than a final separator, foundAt says so.
+inline void addHomeVariable(const std::wstring& variable, std::vector<JVMInstallation>& found) {
+    const std::wstring value = environmentVariable(variable);
     const wchar_t* blanks = L" \t";
     const std::size_t first = value.find_first_not_of(blanks);
     if (first == std::wstring::npos) return;
@@ -143,7 +146,6 @@ inline void addJavaHomeValue(const std::wstring& value, std::vector<JVMInstallat
         if (last == L"bin") home = withoutFinalSeparator(home.substr(0, home.size() - 4));
     }
     if (home.empty()) return;
-    const std::wstring variable = L"JAVA_HOME";
     const bool asWritten = withoutFinalSeparator(value) == home;
     addHome(home, std::wstring(), asWritten ? variable : variable + L" (written \"" + value + L"\")", found);
 }

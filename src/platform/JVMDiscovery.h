@@ -24,9 +24,10 @@ struct JVMInstallation {
 // whose JavaHome value reads as a non-empty text. Its version is the one the home names
 // (as below); only a home that names none takes the subkey's name, which installers
 // also write as a product number (Temurin's "8.0.392.8", Corretto's "1.8.0.212").
-// Linux: each real folder (not a link) under /usr/lib/jvm that names a version as below
-// (a release file, or a VM library in a known layout), in name order; one holding
-// bin/javac is a development kit.
+// Linux: each folder under /usr/lib/jvm that names a version as below (a release file,
+// or a VM library in a known layout), in name order, the real folders before the links,
+// which are followed once (one that leads nowhere, or back to /usr/lib/jvm or above, is
+// passed over); one holding bin/javac is a development kit.
 std::vector<JVMInstallation> classicJVMInstallations();
 
 // The further sources, in this order. Windows, in the launcher's own registry view,
@@ -34,12 +35,15 @@ std::vector<JVMInstallation> classicJVMInstallations();
 // SOFTWARE\<vendor>\JDK and ...\JRE, with the home in <subkey>\hotspot\MSI,
 // <subkey>\openj9\MSI or <subkey>\MSI (value Path), for the vendors Eclipse Adoptium,
 // Eclipse Foundation, AdoptOpenJDK, Semeru and Microsoft; SOFTWARE\Azul Systems\Zulu and
-// SOFTWARE\BellSoft\Liberica (value InstallationPath); then JAVA_HOME; then the home of
-// the first java.exe on PATH that leads to one, its links followed; the folders in
-// %USERPROFILE%\.jdks; then the homes Gradle provisions. Linux: JAVA_HOME; the home of
-// the first java on PATH that leads to one, its links followed; the folders in java of
-// $SDKMAN_CANDIDATES_DIR, else of $SDKMAN_DIR/candidates (~/.sdkman when unset), and of
-// ~/.jdks; then the homes Gradle provisions. Gradle's: each folder of jdks in
+// SOFTWARE\BellSoft\Liberica (value InstallationPath); then JAVA_HOME, JDK_HOME; then the
+// home of the first java.exe on PATH that leads to one, its links followed; the folders
+// in %USERPROFILE%\.jdks; the homes Gradle provisions; then scoop's Java apps
+// (%SCOOP%\apps\<app>\current, by default in %USERPROFILE%\scoop). Linux: JAVA_HOME,
+// JDK_HOME; the home of the first java on PATH that leads to one, its links followed; the
+// home /etc/alternatives/java leads to; the folders in java of $SDKMAN_CANDIDATES_DIR,
+// else of $SDKMAN_DIR/candidates (~/.sdkman when unset), and of ~/.jdks; the homes Gradle
+// provisions; the folders of /usr/lib64/jvm, /usr/java and /opt/java; then those of the
+// version managers jenv, jabba, asdf, mise and JBang. Gradle's: each folder of jdks in
 // GRADLE_USER_HOME (else .gradle in the user's home: %USERPROFILE%, $HOME) that is a
 // home, else the homes one level down. Folders are read in name order.
 // Each home describes itself: its version is the release file's JAVA_VERSION; without
@@ -50,9 +54,10 @@ std::vector<JVMInstallation> classicJVMInstallations();
 // version is left out. One home may come from several sources.
 std::vector<JVMInstallation> furtherJVMInstallations();
 
-// The Java that the user's environment names, the one start scripts run: JAVA_HOME's
-// home, then the home that the first java on PATH leads to; read as the further sources
-// read them.
+// The Java that the user's environment names, the one start scripts run, in the order
+// tovir.jvm.prefer=default prefers them: JAVA_HOME's home, JDK_HOME's, the home that the
+// first java on PATH leads to, then on Linux the system's default, the home that
+// /etc/alternatives/java leads to; read as the further sources read them.
 std::vector<JVMInstallation> environmentJVMInstallations();
 
 // What tells two homes apart: the VM library the home keeps where some layout puts it
@@ -70,6 +75,11 @@ extern const wchar_t defaultJvmPreference[];
 // Points the Linux classic scan at another folder of JVM folders and returns the
 // previous one; only tests do this, the launcher always reads /usr/lib/jvm.
 std::wstring setJvmViewRootForTests(const std::wstring& root);
+
+// Puts the other fixed places of the system that discovery reads (/etc/alternatives/java,
+// /usr/lib64/jvm, /usr/java, /opt/java, Homebrew's) below a folder and returns the
+// previous one, empty for /; only tests do this.
+std::wstring setSystemRootForTests(const std::wstring& root);
 #endif
 
 }  // namespace platform

@@ -1,9 +1,15 @@
 #pragma once
 // A Java home's release file, read the same way on every OS; used by the per-OS
 // discovery, not by the core.
+#include <cstddef>
 #include <string>
 
 namespace platform {
+
+// How much of a release file is read: a JDK's is one or two kilobytes, with JAVA_VERSION
+// among its first lines; a file far larger is no JDK's, and reading it whole would cost
+// time and memory in proportion to its size.
+constexpr std::size_t releaseFileReadLimit = 64 * 1024;
 
 // The JAVA_VERSION line of a release file's content, without its quotes; empty when
 // there is none.

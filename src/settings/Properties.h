@@ -46,6 +46,7 @@ public:
     void setMaxJavaVersion(const std::wstring& v) { m_maxJavaVersion = v; }
     void setJvmSearch(const std::wstring& v) { m_jvmSearch = v; }
     void setJvmPrefer(const std::wstring& v) { m_jvmPrefer = v; }
+    void setJvmPrerelease(const std::wstring& v) { m_jvmPrerelease = v; }
     void setTrapConsoleCtrl(const std::wstring& v) { m_trapConsoleCtrl = v; }
     void setDebugFile(const std::wstring& v) { m_debugFile = v; }
     void setSplashFile(const std::wstring& v) { m_splashFile = v; }
@@ -86,6 +87,7 @@ public:
     const std::wstring& getMaxJavaVersion() const { return m_maxJavaVersion; }
     const std::wstring& getJvmSearch() const { return m_jvmSearch; }
     const std::wstring& getJvmPrefer() const { return m_jvmPrefer; }
+    const std::wstring& getJvmPrerelease() const { return m_jvmPrerelease; }
     const std::wstring& getTrapConsoleCtrl() const { return m_trapConsoleCtrl; }
     const std::wstring& getErrorDefaultText() const { return m_errorDefaultText; }
     bool getErrorShowDetail() const { return m_errorShowDetail; }
@@ -162,4 +164,5 @@ private:
     std::vector<std::wstring> m_jvmOptionsEnvironment;
     std::wstring m_jvmSearch;
     std::wstring m_jvmPrefer;
+    std::wstring m_jvmPrerelease;
 };

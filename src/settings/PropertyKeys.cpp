@@ -46,6 +46,7 @@ constexpr PropertyKey keys[] = {
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setMaxJavaVersion(v); }},
     {L"tovir.jvm.search", KeyKind::text, false, [](Properties& p, std::int32_t, const std::wstring& v) { p.setJvmSearch(v); }},
     {L"tovir.jvm.prefer", KeyKind::text, false, [](Properties& p, std::int32_t, const std::wstring& v) { p.setJvmPrefer(v); }},
+    {L"tovir.jvm.prerelease", KeyKind::text, false, [](Properties& p, std::int32_t, const std::wstring& v) { p.setJvmPrerelease(v); }},
     {L"tovir.trap.console.ctrl", KeyKind::boolean, false,
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setTrapConsoleCtrl(v); }},
     {L"tovir.classpath.jars.dir", KeyKind::folderPath, true,

@@ -75,10 +75,11 @@ def launch(app, tmp_path):
         head = ["tovir.main.class=com.example.App", "tovir.error.show.detail=true", "-Dfound=${FOUND_JAVA_HOME}"]
         app.write_lap("\n".join(head + list(lines)) + "\n")
         transcript.unlink(missing_ok=True)
-        # Nothing of the machine that runs the tests: no JAVA_HOME, and on Linux no java
-        # on PATH and no home folder of JDKs.
-        quiet = {"JAVA_HOME": ""} if IS_WINDOWS else {"JAVA_HOME": "", "PATH": "/nonexistent",
-                                                      "HOME": str(tmp_path / "nobody")}
+        # Nothing of the machine that runs the tests: no JAVA_HOME or JDK_HOME, and on
+        # Linux no java on PATH and no home folder of JDKs.
+        quiet = {"JAVA_HOME": "", "JDK_HOME": ""}
+        if not IS_WINDOWS:
+            quiet.update({"PATH": "/nonexistent", "HOME": str(tmp_path / "nobody")})
         result = app.run(env={**quiet, "TOVIR_STUB_TRANSCRIPT": native_path(transcript), **(env or {})})
         found = None
         if transcript.exists():
@@ -133,6 +134,15 @@ def test_the_first_java_on_path_gives_its_home(java_home, launch, tmp_path):
     chose(launch(ONLY_FAKES, env=env), first)
 
 
+def test_an_early_access_build_is_chosen_only_when_allowed(java_home, launch):
+    # It used to pass a minimum of its own feature release, compared as text.
+    home = java_home("jdk-99-ea", "99-ea")
+    env = {"JAVA_HOME": native_path(home)}
+    refused(launch(ONLY_FAKES, env=env))
+    refused(launch(["tovir.min.java.version=98", "tovir.jvm.prerelease=refuse"], env=env))
+    chose(launch(["tovir.min.java.version=98", "tovir.jvm.prerelease=allow"], env=env), home)
+
+
 def test_nothing_acceptable_anywhere_is_still_refused(java_home, launch):
     home = java_home("jdk-99", "99.0.1")
     refused(launch(["tovir.min.java.version=100"], env={"JAVA_HOME": native_path(home)}))
@@ -179,34 +189,73 @@ def test_a_libjvm_for_another_width_or_processor_is_skipped(java_home, launch, t
     refused(launch(ONLY_FAKES, env={"JAVA_HOME": str(newer)}))
 
 
-@pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ, reason="the real JVM runs on Linux")
-def test_the_real_openjdk_through_java_home_when_the_jvm_folders_offer_nothing(app, tmp_path):
-    # /usr/lib/jvm holds development kits only, so a .lap that requires a runtime finds
-    # nothing there; JAVA_HOME names a runtime made of the real OpenJDK 17's files. Its
-    # VM library is a copy: a home whose library is a link to the kit's would be that
-    # kit, one JVM with it.
+real_jvm_only = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
+                                   reason="the real JVM runs on Linux")
+
+
+def real_runtime_copy(home):
+    """A runtime made of the real OpenJDK 17's files at home. Its VM library is a copy: a
+    home whose library is a link to the kit's would be that kit, one JVM with it."""
     real = Path(os.environ["TOVIR_JAVA_HOME"])
-    runtime = tmp_path / "jre-17"
-    (runtime / "bin").mkdir(parents=True)
-    (runtime / "lib" / "server").mkdir(parents=True)
+    (home / "bin").mkdir(parents=True)
+    (home / "lib" / "server").mkdir(parents=True)
     for name in ("conf", "release"):
-        (runtime / name).symlink_to(real / name)
+        (home / name).symlink_to(real / name)
     for entry in (real / "lib").iterdir():
         if entry.name != "server":
-            (runtime / "lib" / entry.name).symlink_to(entry)
+            (home / "lib" / entry.name).symlink_to(entry)
     for entry in (real / "lib" / "server").iterdir():
         if entry.name == "libjvm.so":
-            shutil.copyfile(entry, runtime / "lib" / "server" / entry.name)
+            shutil.copyfile(entry, home / "lib" / "server" / entry.name)
         else:
-            (runtime / "lib" / "server" / entry.name).symlink_to(entry)
-    (runtime / "bin" / "java").symlink_to(real / "bin" / "java")
+            (home / "lib" / "server" / entry.name).symlink_to(entry)
+    # A copy too: java on PATH leads to the home its links end in.
+    shutil.copy2(real / "bin" / "java", home / "bin" / "java")
+    return home
+
+
+def run_report(app, tmp_path, lines=(), env=None):
+    """Runs tovir.test.Report on whichever real JVM the launcher chooses: its home and its
+    java.version."""
     app.write_lap(f"tovir.main.class=tovir.test.Report\n-Djava.class.path={os.environ['TOVIR_JAVA_CLASSES']}\n"
-                  "tovir.java.bundle=require_jre\ntovir.error.show.detail=true\n-Dfound=${FOUND_JAVA_HOME}\n")
-    result = app.run(env={"JAVA_HOME": str(runtime), "PATH": "/nonexistent", "HOME": str(tmp_path / "nobody")})
+                  "tovir.error.show.detail=true\n-Dfound=${FOUND_JAVA_HOME}\n" + "".join(f"{line}\n" for line in lines))
+    result = app.run(env={"JAVA_HOME": "", "JDK_HOME": "", "PATH": "/nonexistent", "HOME": str(tmp_path / "nobody"),
+                          **(env or {})})
     assert result.status == 0, result.stderr
     properties = json.loads(result.stdout)["properties"]
-    assert properties["found"] == str(runtime)
-    assert properties["java.version"].split(".")[0] == "17"
+    return properties["found"], properties["java.version"]
+
+
+@real_jvm_only
+def test_the_real_openjdk_through_java_home_when_the_jvm_folders_offer_nothing(app, tmp_path):
+    # /usr/lib/jvm holds development kits only, so a .lap that requires a runtime finds
+    # nothing there; JAVA_HOME names a runtime made of the real OpenJDK 17's files.
+    runtime = real_runtime_copy(tmp_path / "jre-17")
+    found, version = run_report(app, tmp_path, ["tovir.java.bundle=require_jre"], env={"JAVA_HOME": str(runtime)})
+    assert found == str(runtime)
+    assert version.split(".")[0] == "17"
+
+
+@real_jvm_only
+@pytest.mark.parametrize("variable", ["JAVA_HOME", "JDK_HOME", "PATH"])
+def test_the_java_the_user_chose_wins_over_the_jvm_folders(app, tmp_path, variable):
+    # /usr/lib/jvm holds acceptable JVMs (the system's 17 and Temurin 25): the Java that
+    # the user's environment names is still the one java runs, so the launcher runs it.
+    runtime = real_runtime_copy(tmp_path / "sdkman" / "17.0-tem")
+    value = str(runtime / "bin") if variable == "PATH" else str(runtime)
+    found, version = run_report(app, tmp_path, env={variable: value})
+    assert found == str(runtime)
+    assert version.split(".")[0] == "17"
+
+
+@real_jvm_only
+@pytest.mark.skipif(not os.path.exists("/etc/alternatives/java"), reason="no system default Java")
+def test_the_system_default_wins_over_a_higher_jvm(app, tmp_path):
+    default = Path(os.path.realpath("/etc/alternatives/java")).parents[1]
+    found, _ = run_report(app, tmp_path)
+    assert found == str(default)
+    found, version = run_report(app, tmp_path, ["tovir.jvm.prefer=highest"])
+    assert found != str(default) and version.split(".")[0] == "25"
 
 
 JAVA_HOME_FORMS = ['"{home}"', '  {home}  ', '{home}{sep}bin', ' "{home}{sep}bin{sep}" ']

@@ -61,6 +61,25 @@ TEST(CheckSuggestions, MaximumVersionIsWidenedOnlyForItsOwnUpdates) {
               L"a maximum of 17 excludes 17.0.2, which is above 17; 17.999 admits every 17 update");
 }
 
+TEST(CheckSuggestions, AMinimumOfABareJava8IsWrittenWithItsOne) {
+    struct Case {
+        std::wstring minimum;
+        std::optional<Lines> instead;
+    } cases[] = {
+        {L"8", Lines{L"tovir.min.java.version=1.8"}},
+        {L" 7 ", Lines{L"tovir.min.java.version=1.7"}},
+        {L"9", std::nullopt},
+        {L"1.8", std::nullopt},
+        {L"8.0.392", std::nullopt},
+        {L"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum.begin(), c.minimum.end()));
+        expectSuggestion(minimumVersionSuggestion(c.minimum), c.instead);
+    }
+    EXPECT_EQ(minimumVersionSuggestion(L"8")->message, L"8 is below 1.8.0; Java 8 is written 1.8");
+}
+
 TEST(CheckSuggestions, WindowsSeparatorsOnLinux) {
     struct Case {
         std::wstring name, value;

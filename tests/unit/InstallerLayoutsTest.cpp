@@ -312,31 +312,45 @@ TEST(SystemDefaultJava, ThePreferenceChoosesAmongAcceptableJvms) {
     struct Case {
         const wchar_t* prefer;
         std::wstring javaHome;
+        std::wstring jdkHome;
         std::wstring path;
         const wchar_t* max;
+        const wchar_t* search;
         std::wstring chosen;
         const wchar_t* preferredAs;
     } cases[] = {
-        {L"default", java17, L"", L"", java17, L"the JVM that JAVA_HOME names"},
-        {L"DEFAULT", L"", java17 + sep + L"bin", L"", java17, L"the JVM that java on PATH leads to"},
-        // JAVA_HOME's is not among them: the classic places have acceptable ones.
-        {L"default", java21, java17 + sep + L"bin", L"", java17, L"the JVM that java on PATH leads to"},
-        {L"default", java17, L"", L"16", shownWithDetail(L"No acceptable JVMs were found."), L""},
-        {L"default", L"", L"", L"", java25, L""},
-        {L"highest", java17, L"", L"", java25, L""},
-        {L"sometimes", java17, L"", L"", shownWithDetail(L"Desired JVM preference settings are not correct."), L""},
+        {L"default", java17, L"", L"", L"", L"", java17, L"the JVM that JAVA_HOME names"},
+        {L"DEFAULT", L"", L"", java17 + sep + L"bin", L"", L"", java17, L"the JVM that java on PATH leads to"},
+        // The user's choice, though the classic places hold acceptable JVMs.
+        {L"default", java21, L"", java17 + sep + L"bin", L"", L"", java21, L"the JVM that JAVA_HOME names"},
+        {L"default", L"", L"", java21 + sep + L"bin", L"", L"", java21, L"the JVM that java on PATH leads to"},
+        {L"default", L"", java21, java17 + sep + L"bin", L"", L"", java21, L"the JVM that JDK_HOME names"},
+        {L"default", java17, java21, L"", L"", L"", java17, L"the JVM that JAVA_HOME names"},
+        // The classic search reads only the classic places: JAVA_HOME's is not there.
+        {L"default", java21, L"", java17 + sep + L"bin", L"", L"classic", java17, L"the JVM that java on PATH leads to"},
+        // Not acceptable, so passed over.
+        {L"default", java21, L"", java17 + sep + L"bin", L"20", L"", java17, L""},
+        {L"default", java17, L"", L"", L"16", L"", shownWithDetail(L"No acceptable JVMs were found."), L""},
+        {L"default", L"", L"", L"", L"", L"", java25, L""},
+        {L"highest", java21, L"", L"", L"", L"", java25, L""},
+        {L"sometimes", java17, L"", L"", L"", L"", shownWithDetail(L"Desired JVM preference settings are not correct."), L""},
     };
     makeJavaProgram(registration.folder(), java17.substr(registration.folder().path().size() + 1) + L"/bin");
     for (const Case& c : cases) {
         EnvironmentChange environment;
         environment.set(L"JAVA_HOME", c.javaHome);
+        environment.set(L"JDK_HOME", c.jdkHome);
         environment.set(L"PATH", c.path);
         Properties properties;
         properties.setJvmPrefer(c.prefer);
         properties.setMaxJavaVersion(c.max);
+        properties.setJvmSearch(c.search);
         SelectionTrace trace;
-        EXPECT_EQ(choice(properties, &trace), c.chosen) << platform::toNarrow(c.prefer) << " " << platform::toNarrow(c.javaHome);
-        EXPECT_EQ(trace.preferredAs, c.preferredAs) << platform::toNarrow(c.prefer);
+        const std::string what = platform::toNarrow(std::wstring(c.prefer) + L" JAVA_HOME=" + c.javaHome +
+                                                    L" JDK_HOME=" + c.jdkHome + L" PATH=" + c.path + L" max=" +
+                                                    c.max + L" search=" + c.search);
+        EXPECT_EQ(choice(properties, &trace), c.chosen) << what;
+        EXPECT_EQ(trace.preferredAs, c.preferredAs) << what;
     }
     // Without the key: the system's default on Linux, the highest on Windows.
     EnvironmentChange environment;
@@ -344,6 +358,127 @@ TEST(SystemDefaultJava, ThePreferenceChoosesAmongAcceptableJvms) {
     Properties unset;
     EXPECT_EQ(choice(unset), std::wstring(platform::defaultJvmPreference) == L"default" ? java17 : java25);
 }
+
+#ifdef _WIN32
+// scoop's Java apps, in its folder in the user's profile or where SCOOP names one; apps
+// that hold no Java are passed over.
+TEST(ScoopJdks, TheCurrentVersionOfEachJavaApp) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    const std::wstring temurin =
+        makeJavaHome(folder, L"user home/scoop/apps/temurin21-jdk/current", L"21.0.2", true, {L"server"});
+    const std::wstring zulu = makeJavaHome(folder, L"user home/scoop/apps/Zulu17-JRE/current", L"17.0.9", false, {L"server"});
+    makeJavaHome(folder, L"user home/scoop/apps/git/current", L"2.43", false, {L"server"});
+    const std::wstring own = makeJavaHome(folder, L"elsewhere/apps/openjdk/current", L"22.0.1", true, {L"server"});
+    const std::wstring apps = folder.at(L"user home/scoop/apps");
+    // In name order, which puts capitals first.
+    EXPECT_EQ(further(), (std::vector<std::wstring>{L"jre 17.0.9 " + zulu + L" @ " + apps,
+                                                    L"sdk 21.0.2 " + temurin + L" @ " + apps}));
+    EnvironmentChange environment;
+    environment.set(L"SCOOP", folder.at(L"elsewhere"));
+    EXPECT_EQ(further(), std::vector<std::wstring>{L"sdk 22.0.1 " + own + L" @ " + folder.at(L"elsewhere/apps")});
+}
+#endif
+
+#ifndef _WIN32
+// The places other distributions, installers and version managers keep JDKs in, each read
+// in its default place and in the one its variable names; each JDK found once, a link to
+// one (jenv's, Oracle's /usr/java/latest) adding only its place.
+TEST(LinuxJdkFolders, TheOtherDistributionsAndTheVersionManagers) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    struct Case {
+        const wchar_t* variable;  // empty: a fixed place of the system
+        std::wstring value;       // the variable's value, relative to the folder; empty: unset
+        std::wstring homes;       // the folder of homes, relative to the folder
+    } cases[] = {
+        {L"", L"", L"system/usr/lib64/jvm"},
+        {L"", L"", L"system/usr/java"},
+        {L"", L"", L"system/opt/java"},
+        {L"JENV_ROOT", L"", L"user home/.jenv/versions"},
+        {L"JENV_ROOT", L"jenv", L"jenv/versions"},
+        {L"JABBA_HOME", L"", L"user home/.jabba/jdk"},
+        {L"JABBA_HOME", L"jabba", L"jabba/jdk"},
+        {L"ASDF_DATA_DIR", L"", L"user home/.asdf/installs/java"},
+        {L"ASDF_DATA_DIR", L"asdf", L"asdf/installs/java"},
+        {L"MISE_DATA_DIR", L"", L"user home/.local/share/mise/installs/java"},
+        {L"MISE_DATA_DIR", L"mise", L"mise/installs/java"},
+        {L"JBANG_DIR", L"", L"user home/.jbang/cache/jdks"},
+        {L"JBANG_DIR", L"jbang", L"jbang/cache/jdks"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::wstring name = c.homes + L"/jdk-" + std::to_wstring(++number);
+        const std::wstring home = makeJavaHome(folder, name, L"21.0." + std::to_wstring(number), true, {L"server"});
+        // A link beside it to the same home is the same JVM.
+        ASSERT_EQ(symlink(platform::toNarrow(home).c_str(), platform::toNarrow(folder.at(c.homes + L"/latest")).c_str()), 0);
+        EnvironmentChange environment;
+        if (*c.variable) environment.set(c.variable, c.value.empty() ? L"" : folder.at(c.value));
+        std::vector<JVMCandidate> candidates;
+        addFurtherCandidates(candidates);
+        const std::string what = platform::toNarrow(c.homes);
+        ASSERT_EQ(candidates.size(), 1u) << what;
+        EXPECT_EQ(candidates[0].getJavaHomePath(), home) << what;
+        EXPECT_EQ(candidates[0].getVersion(), L"21.0." + std::to_wstring(number)) << what;
+        EXPECT_EQ(candidates[0].getPlacesFound(), std::vector<std::wstring>{folder.at(c.homes)}) << what;
+        // Moved aside, so the next case finds only its own.
+        ASSERT_EQ(rename(platform::toNarrow(folder.at(c.homes)).c_str(),
+                         platform::toNarrow(folder.at(L"done-" + std::to_wstring(number))).c_str()), 0);
+    }
+}
+
+// The order people expect on Linux, where the administrator chooses the system's Java
+// with update-alternatives: Debian's 17 the default, Temurin 25 beside it in the JVM
+// folders, and an SDKMAN JDK 21 that JAVA_HOME and PATH name, as java itself runs it.
+TEST(SystemDefaultJava, JavaHomeThenPathThenTheAlternativesThenTheHighest) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const TempDir& folder = registration.folder();
+    const std::wstring java17 = registration.add(L"sdk", L"17.0.15", {L"server"});
+    const std::wstring java25 = registration.add(L"sdk", L"25.0.1", {L"server"});
+    const std::wstring sdkman = L"user home/.sdkman/candidates/java/21.0.2-tem";
+    const std::wstring java21 = makeJavaHome(folder, sdkman, L"21.0.2", true, {L"server"});
+    makeJavaProgram(folder, sdkman + L"/bin");
+    makeJavaProgram(folder, java17.substr(folder.path().size() + 1) + L"/bin");
+    folder.folder(L"system/etc/alternatives");
+    const std::wstring alternative = folder.at(L"system/etc/alternatives/java");
+    struct Case {
+        std::wstring javaHome;
+        std::wstring path;
+        std::wstring alternative;  // what /etc/alternatives/java links to
+        const wchar_t* min;
+        std::wstring chosen;
+        std::wstring preferredAs;
+    } cases[] = {
+        {java21, java21 + L"/bin", java17 + L"/bin/java", L"", java21, L"the JVM that JAVA_HOME names"},
+        {L"", java21 + L"/bin:/usr/bin", java17 + L"/bin/java", L"", java21, L"the JVM that java on PATH leads to"},
+        {L"", L"", java17 + L"/bin/java", L"", java17,
+         L"the system's default JVM, which /etc/alternatives/java leads to"},
+        {java21, java21 + L"/bin", java17 + L"/bin/java", L"22", java25, L""},
+        {L"", L"", java21 + L"/bin/java", L"", java21,
+         L"the system's default JVM, which /etc/alternatives/java leads to"},
+        {L"", L"", L"", L"", java25, L""},
+    };
+    for (const Case& c : cases) {
+        EnvironmentChange environment;
+        environment.set(L"JAVA_HOME", c.javaHome);
+        environment.set(L"PATH", c.path);
+        unlink(platform::toNarrow(alternative).c_str());
+        if (!c.alternative.empty()) {
+            ASSERT_EQ(symlink(platform::toNarrow(c.alternative).c_str(), platform::toNarrow(alternative).c_str()), 0);
+        }
+        Properties properties;
+        properties.setMinJavaVersion(c.min);
+        SelectionTrace trace;
+        const std::string what = platform::toNarrow(L"JAVA_HOME=" + c.javaHome + L" PATH=" + c.path +
+                                                    L" alternative=" + c.alternative + L" min=" + c.min);
+        EXPECT_EQ(choice(properties, &trace), c.chosen) << what;
+        EXPECT_EQ(trace.preferredAs, c.preferredAs) << what;
+    }
+}
+#endif
 
 #ifndef _WIN32
 // Windows keeps no FIFOs in its file system.

@@ -57,14 +57,21 @@ TEST(JVMCandidate, VersionsDifferingOnlyInSeparatorsCompareEqual) {
               JVMCandidate::comparableVersionFromRegular(L"1.6.0.21"));
 }
 
-TEST(JVMCandidate, ComparableVersionsOrderNumerically) {
-    const wchar_t* ascending[] = {L"", L"1.5.0_22", L"1.6", L"1.6.0_3", L"1.6.0_21", L"1.7", L"1.8.0_202", L"9", L"10.0.1", L"17.0.2"};
-    for (size_t i = 1; i < sizeof ascending / sizeof *ascending; ++i)
-        EXPECT_TRUE(JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(ascending[i - 1]),
-                                                          JVMCandidate::comparableVersionFromRegular(ascending[i])))
-            << narrow(ascending[i - 1]) << " < " << narrow(ascending[i]);
-    EXPECT_FALSE(JVMCandidate::isComparableVersionLess(L"001.", L"001."));
-    EXPECT_TRUE(JVMCandidate::isComparableVersionLess(L"001.", L"001.B"));
+TEST(JVMCandidate, RanksByVersionThenByTheRanksAppended) {
+    JVMCandidate older = candidate(L"jre", L"client", L"21.0.2");
+    JVMCandidate newer = candidate(L"sdk", L"server", L"25-ea");
+    JVMCandidate same = candidate(L"sdk", L"client", L"21.0.2");
+    for (JVMCandidate* c : {&older, &newer, &same}) {
+        c->adjustComparableVersionForJavaBundle(L"");
+        c->adjustComparableVersionForBinJvmDir(L"");
+    }
+    // The version decides, whatever the ranks; between equal versions the ranks do.
+    EXPECT_TRUE(older.ranksBelow(newer));
+    EXPECT_FALSE(newer.ranksBelow(older));
+    EXPECT_TRUE(same.ranksBelow(older));
+    EXPECT_FALSE(older.ranksBelow(older));
+    // What the debug record shows stays the comparable text, ranks and all.
+    EXPECT_EQ(newer.getComparableVersion(), L"25-ea.000.000.000.B1.D1.");
 }
 
 TEST(JVMCandidate, BundleRanks) {

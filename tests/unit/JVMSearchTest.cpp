@@ -56,24 +56,31 @@ TEST(JVMSearch, TheSettingDecidesWhenTheFurtherSourcesCount) {
     struct Case {
         const wchar_t* search;
         const wchar_t* min;
+        const wchar_t* prefer;
         std::wstring chosen;
     } cases[] = {
-        {L"", L"", classicVm},  // an acceptable classic JVM keeps its choice
-        {L"fallback", L"", classicVm},
-        {L"", L"11", temurinVm},
-        {L"Fallback", L"11", temurinVm},
-        {L"classic", L"", classicVm},
-        {L"classic", L"11", noneFound},
-        {L"all", L"", temurinVm},
-        {L"ALL", L"", temurinVm},
-        {L"all", L"99", noneFound},
-        {L"sometimes", L"", shownWithDetail(L"Desired JVM search settings are not correct.")},
+        {L"", L"", L"highest", classicVm},  // an acceptable classic JVM keeps its choice
+        {L"fallback", L"", L"highest", classicVm},
+        {L"", L"11", L"highest", temurinVm},
+        {L"Fallback", L"11", L"highest", temurinVm},
+        {L"classic", L"", L"highest", classicVm},
+        {L"classic", L"11", L"highest", noneFound},
+        {L"all", L"", L"highest", temurinVm},
+        {L"ALL", L"", L"highest", temurinVm},
+        {L"all", L"99", L"highest", noneFound},
+        {L"sometimes", L"", L"highest", shownWithDetail(L"Desired JVM search settings are not correct.")},
+        // What prefer=default promises, the Java that JAVA_HOME names, counts with the
+        // fallback too; the classic search reads the classic places alone.
+        {L"", L"", L"default", temurinVm},
+        {L"classic", L"", L"default", classicVm},
     };
     for (const Case& c : cases) {
         Properties properties;
         properties.setJvmSearch(c.search);
         properties.setMinJavaVersion(c.min);
-        EXPECT_EQ(choice(properties), c.chosen) << platform::toNarrow(c.search) << " " << platform::toNarrow(c.min);
+        properties.setJvmPrefer(c.prefer);
+        EXPECT_EQ(choice(properties), c.chosen)
+            << platform::toNarrow(c.search) << " " << platform::toNarrow(c.min) << " " << platform::toNarrow(c.prefer);
     }
 }
 

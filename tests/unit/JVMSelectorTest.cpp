@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "JvmTestHomes.h"
 #include "jvmselect/JVMSelector.h"
 #include "jvmselect/SelectionPredicates.h"
@@ -181,12 +183,76 @@ TEST(JVMSelector, VersionBoundsAreInclusive) {
         {L"", L"1.7", L"1.7.0_03", true, false},
         {L"1.6.0.21", L"1.6.0_21", L"1.6.0_21", true, true},
         {L"9", L"17", L"10.0.1", true, true},
+        // As Java orders versions: a build does not count against the version it names,
+        // a pre-release is below its release.
+        {L"17.0.9+7", L"", L"17.0.10", true, true},
+        {L"17.0.9+7", L"17.0.9+7", L"17.0.9", true, true},
+        {L"21", L"", L"21-ea", false, true},
+        {L"", L"25.999", L"25-ea", true, true},
+        {L"1.8.0_392", L"1.8.0_392", L"1.8.0_392-b08", true, true},
+        // The documented rule: Java 8 is written 1.8, so 8 is above every 1.8.x.
+        {L"8", L"", L"1.8.0_392", false, true},
+        {L"1.8", L"", L"1.8.0_392", true, true},
     };
     for (const Case& c : cases) {
         Properties properties;
         apply(properties, {L"", L"", c.min, c.max});
         EXPECT_EQ(isAtLeastMinVersion(properties, c.version), c.atLeast) << narrow(c.version);
         EXPECT_EQ(isAtMostMaxVersion(properties, c.version), c.atMost) << narrow(c.version);
+    }
+}
+
+// Early-access builds below their release and left out unless allowed, as versions
+// with letters used to compare as text and chose 9-ea above them all.
+TEST(JVMSelector, PreReleasesInJavasOrderAndOnlyWhenAllowed) {
+    JvmRegistration registration;
+    SKIP_UNLESS_USABLE(registration);
+    const std::vector<Jvm> jvms = {{L"sdk", L"9-ea", serverOnly},  {L"sdk", L"21-ea", serverOnly},
+                                   {L"sdk", L"21.0.2", serverOnly}, {L"sdk", L"25-ea", serverOnly},
+                                   {L"sdk", L"25.0.1", serverOnly}};
+    registerAll(registration, jvms);
+    struct Case {
+        const wchar_t *prerelease, *min, *max;
+        std::vector<std::wstring> acceptable;  // in any order: the registry lists them by name
+        std::wstring chosen;
+    } cases[] = {
+        {L"", L"", L"", {L"21.0.2", L"25.0.1"}, L"25.0.1"},
+        {L"refuse", L"21", L"", {L"21.0.2", L"25.0.1"}, L"25.0.1"},
+        {L"allow", L"", L"", {L"9-ea", L"21-ea", L"21.0.2", L"25-ea", L"25.0.1"}, L"25.0.1"},
+        {L"ALLOW", L"21", L"", {L"21.0.2", L"25-ea", L"25.0.1"}, L"25.0.1"},
+        {L"allow", L"", L"25.999", {L"9-ea", L"21-ea", L"21.0.2", L"25-ea", L"25.0.1"}, L"25.0.1"},
+        {L"allow", L"", L"25", {L"9-ea", L"21-ea", L"21.0.2", L"25-ea"}, L"25-ea"},
+        {L"", L"17.0.9+7", L"", {L"21.0.2", L"25.0.1"}, L"25.0.1"},
+        {L"", L"25", L"", {L"25.0.1"}, L"25.0.1"},
+        {L"sometimes", L"", L"", {}, shownWithDetail(L"Desired JVM pre-release settings are not correct.")},
+    };
+    const FailureDetailShown shown;
+    for (const Case& c : cases) {
+        Properties properties;
+        properties.setJvmPrefer(L"highest");
+        properties.setJvmPrerelease(c.prerelease);
+        apply(properties, {L"", L"", c.min, c.max});
+        SelectionTrace trace;
+        std::wstring chosen;
+        try {
+            chosen = JVMSelector(properties, &trace).locateMostAppropriateJvm()->getVersion();
+        } catch (const ReportedFailure& failure) {
+            chosen = failure.text;
+        }
+        EXPECT_EQ(chosen, c.chosen) << narrow(c.prerelease) << " " << narrow(c.min) << " " << narrow(c.max);
+        std::vector<std::wstring> acceptable;
+        for (const ConsideredJVM& considered : trace.considered) {
+            if (considered.acceptable()) {
+                acceptable.push_back(considered.candidate.getVersion());
+            } else if (considered.rejection.kind == RejectionKind::preRelease) {
+                EXPECT_EQ(rejectionText(considered.rejection),
+                          L"a pre-release (ea), refused unless tovir.jvm.prerelease=allow");
+            }
+        }
+        std::vector<std::wstring> expected = c.acceptable;
+        std::sort(acceptable.begin(), acceptable.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(acceptable, expected) << narrow(c.prerelease) << " " << narrow(c.min) << " " << narrow(c.max);
     }
 }
 

@@ -148,10 +148,13 @@ namespace {
 // Leaves the further sources nothing of the machine to find.
 void hideMachineJava(EnvironmentChange& environment, const TempDir& folder) {
     environment.set(L"JAVA_HOME", L"");
+    environment.set(L"JDK_HOME", L"");
     environment.set(L"PATH", L"");
     environment.set(L"SDKMAN_DIR", L"");
     environment.set(L"SDKMAN_CANDIDATES_DIR", L"");
     environment.set(L"GRADLE_USER_HOME", L"");
+    for (const wchar_t* manager : {L"JENV_ROOT", L"JABBA_HOME", L"ASDF_DATA_DIR", L"MISE_DATA_DIR", L"JBANG_DIR", L"SCOOP"})
+        environment.set(manager, L"");
     const std::wstring home = folder.folder(L"user home");
     environment.set(L"HOME", home);
     environment.set(L"USERPROFILE", home);
@@ -231,9 +234,11 @@ std::wstring JvmRegistration::add(const std::wstring& bundle, const std::wstring
 JvmRegistration::JvmRegistration() {
     hideMachineJava(m_environment, m_folder);
     m_previousViewRoot = platform::setJvmViewRootForTests(m_folder.folder(L"jvm"));
+    m_previousSystemRoot = platform::setSystemRootForTests(m_folder.folder(L"system"));
 }
 
 JvmRegistration::~JvmRegistration() {
+    platform::setSystemRootForTests(m_previousSystemRoot);
     platform::setJvmViewRootForTests(m_previousViewRoot);
 }
 

@@ -57,7 +57,9 @@ private:
     if (!(registration).usable()) GTEST_SKIP() << "Java is registered on this machine; its keys are left alone"
 
 // Registers fake JVMs where this OS's scan finds them: JavaSoft keys of the real registry
-// on Windows, a temporary JVM folder root on Linux. Removes only what it made.
+// on Windows, a temporary JVM folder root on Linux, where the system's other fixed
+// places (/etc/alternatives/java, /usr/java, ...) move below folder() "system" too.
+// Removes only what it made.
 class JvmRegistration {
 public:
     JvmRegistration();
@@ -96,6 +98,7 @@ private:
     bool m_javaSoftExisted = false;
     int m_count = 0;
     std::wstring m_previousViewRoot;
+    std::wstring m_previousSystemRoot;  // Linux: the fixed places below the folder's "system"
 #ifdef _WIN32
     std::vector<std::pair<bool, std::wstring>> m_createdFurtherKeys;  // current user?, path
 #endif

@@ -133,4 +133,48 @@ TEST(LinuxJvmView, ThisMachinesOpenJdkIsADevelopmentKitWithItsLibrary) {
     EXPECT_EQ(found->getJvmDllPath(L"server"), home + L"/lib/server/libjvm.so");
 }
 
+// A JDK unpacked elsewhere and linked into the JVM folders is found through its link,
+// once; links that lead nowhere, round in a loop or back above the folders are not.
+TEST(LinuxJvmView, LinkedFoldersAreFollowedOnceAndLoopsRefused) {
+    TempDir root;
+    const std::wstring r = root.path();
+    root.file(L"opt/jdk-21.0.2/release", "JAVA_VERSION=\"21.0.2\"\n");
+    root.file(L"opt/jdk-21.0.2/bin/javac");
+    root.file(L"opt/jdk-21.0.2/lib/server/libjvm.so");
+    root.file(L"jvm/java-17/release", "JAVA_VERSION=\"17.0.15\"\n");
+    root.file(L"jvm/java-17/bin/javac");
+    root.file(L"jvm/java-17/lib/server/libjvm.so");
+    const auto link = [&](const std::wstring& target, const std::wstring& name) {
+        ASSERT_EQ(symlink(platform::toNarrow(target).c_str(), platform::toNarrow(r + L"/jvm/" + name).c_str()), 0);
+    };
+    link(r + L"/opt/jdk-21.0.2", L"jdk-21");
+    link(L"java-17", L"default-java");  // Debian's link to a folder beside it
+    link(L"loop-b", L"loop-a");
+    link(L"loop-a", L"loop-b");
+    link(L"self", L"self");
+    link(L".", L"here");
+    link(L"..", L"parent");
+    link(r + L"/nowhere", L"dangling");
+    root.file(L"jvm/release", "JAVA_VERSION=\"99\"\n");  // what a link back to the folders would list
+    ViewRoot view(r + L"/jvm");
+    const std::vector<JVMCandidate> candidates = scan();
+    const std::vector<std::wstring> expected = {
+        L"sdk 17.0.15 " + r + L"/jvm/java-17",
+        L"sdk 21.0.2 " + r + L"/jvm/jdk-21",
+    };
+    EXPECT_EQ(describe(candidates), expected);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0].getPlacesFound(), std::vector<std::wstring>{r + L"/jvm"});
+}
+
+// Only the start of a release file is read: a JDK's names its version in its first
+// lines, and a file of any size costs no more than that start.
+TEST(LinuxJvmView, OnlyTheStartOfAReleaseFileIsRead) {
+    TempDir root;
+    root.file(L"early/release", "JAVA_VERSION=\"17.0.2\"\n" + std::string(1 << 20, '#') + "\n");
+    root.file(L"late/release", std::string(1 << 20, '#') + "\nJAVA_VERSION=\"21.0.2\"\n");
+    ViewRoot view(root.path());
+    EXPECT_EQ(describe(scan()), std::vector<std::wstring>{L"jre 17.0.2 " + root.path() + L"/early"});
+}
+
 #endif

@@ -56,6 +56,14 @@ FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
     return posix::readAll(file.get(), content) ? FileRead::done : FileRead::readError;
 }
 
+FileRead readFileStart(const std::wstring& path, std::size_t limit, std::string& content) {
+    posix::File file = posix::openFile(toNarrow(path));
+    if (!file) return FileRead::cannotOpen;
+    content.resize(limit);
+    content.resize(std::fread(content.data(), 1, limit, file.get()));
+    return std::ferror(file.get()) ? FileRead::readError : FileRead::done;
+}
+
 namespace {
 
 // Set once a wait for the turn has run out: the holder is no launch, so later appends

@@ -23,31 +23,76 @@ std::wstring& jvmFoldersRoot() {
     return root;
 }
 
-bool isRealFolder(const std::string& path) {
+std::wstring& systemRoot() {
+    static std::wstring& root = keptForProcess<std::wstring>();
+    return root;
+}
+
+// A fixed place of the system, below the root that tests may set.
+std::string systemPath(const char* path) {
+    return toNarrow(systemRoot()) + path;
+}
+
+bool isLink(const std::string& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Where a link in the JVM folders leads, followed once to its end; empty for a link that
+// leads nowhere (a loop, a missing target) or back to the JVM folders or above them,
+// which would list the folders again as a home.
+std::string linkTarget(const std::string& link, const std::string& root) {
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(link.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> realRoot(realpath(root.c_str(), nullptr), &std::free);
+    if (!target || !realRoot) return std::string();
+    const std::string to = target.get(), from = std::string(realRoot.get()) + "/";
+    return from.compare(0, to.size() + 1, to + "/") == 0 ? std::string() : to;
 }
 
 // The JVM folders under the root in one pass: development kits first, then runtimes,
-// each group in name order. Every folder counts, two of one version included.
+// each group in name order. Every folder counts, two of one version included. A link
+// counts too (a JDK unpacked in /opt and linked here): followed once, after the real
+// folders, so a link to one of them (Debian's default-java) only adds its place.
 void addJvmFolders(std::vector<JVMInstallation>& found) {
     const std::string root = toNarrow(jvmFoldersRoot());
-    std::vector<JVMInstallation> runtimes;
+    std::vector<JVMInstallation> kits, runtimes, linkedKits, linkedRuntimes;
     for (const posix::FolderEntry& folder : posix::sortedFolderEntries(root)) {
         const std::string home = root + "/" + folder.name;
-        if (!folder.isFolder || !isRealFolder(home)) continue;
+        const bool link = isLink(home);
+        if (!folder.isFolder || (link && linkTarget(home, root).empty())) continue;
         HomeDescription description = describeHome(fromUtf8(home));
         if (description.version.empty()) continue;
         const bool developmentKit = description.developmentKit;
-        (developmentKit ? found : runtimes)
-            .push_back({developmentKit ? L"sdk" : L"jre", std::move(description.version), fromUtf8(home),
-                        jvmFoldersRoot(), std::move(description.typeFoldersParent)});
+        std::vector<JVMInstallation>& group =
+            link ? (developmentKit ? linkedKits : linkedRuntimes) : (developmentKit ? kits : runtimes);
+        group.push_back({developmentKit ? L"sdk" : L"jre", std::move(description.version), fromUtf8(home),
+                         jvmFoldersRoot(), std::move(description.typeFoldersParent)});
     }
-    found.insert(found.end(), runtimes.begin(), runtimes.end());
+    for (std::vector<JVMInstallation>* group : {&kits, &linkedKits, &runtimes, &linkedRuntimes})
+        found.insert(found.end(), group->begin(), group->end());
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
-    addJavaHomeValue(environmentVariable(L"JAVA_HOME"), found);
+    addHomeVariable(L"JAVA_HOME", found);
+}
+
+void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
+    addHomeVariable(L"JDK_HOME", found);
+}
+
+// The home of a java program whose links lead to a Java home's bin folder, added with
+// foundAt; false when it leads to none.
+bool addHomeOfProgram(const std::string& java, const std::wstring& foundAt, std::vector<JVMInstallation>& found) {
+    if (!isRegularFile(fromUtf8(java)) || access(java.c_str(), X_OK) != 0) return false;
+    // /usr/bin/java is usually a chain of links into the real home's bin folder.
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(java.c_str(), nullptr), &std::free);
+    if (!real) return false;
+    const std::string program = real.get();
+    const size_t bin = program.rfind("/bin/java");
+    if (bin == std::string::npos || bin + 9 != program.size() || bin == 0) return false;
+    const size_t before = found.size();
+    addHome(fromUtf8(program.substr(0, bin)), std::wstring(), foundAt, found);
+    return found.size() > before;
 }
 
 // The java a shell would run: the first executable file named java in the absolute
@@ -60,23 +105,21 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
     for (size_t begin = 0; begin <= path.size();) {
         size_t end = path.find(':', begin);
         if (end == std::string::npos) end = path.size();
-        const std::string folder = path.substr(begin, end - begin);
+        std::string java = path.substr(begin, end - begin);
         begin = end + 1;
-        if (folder.empty() || folder.front() != '/') continue;
-        std::string java = folder;
+        if (java.empty() || java.front() != '/') continue;
         while (java.size() > 1 && java.back() == '/') java.pop_back();
         java += "/java";
-        if (!isRegularFile(fromUtf8(java)) || access(java.c_str(), X_OK) != 0) continue;
-        // /usr/bin/java is usually a chain of links into the real home's bin folder.
-        std::unique_ptr<char, decltype(&std::free)> real(realpath(java.c_str(), nullptr), &std::free);
-        if (!real) continue;
-        const std::string program = real.get();
-        const size_t bin = program.rfind("/bin/java");
-        if (bin == std::string::npos || bin + 9 != program.size() || bin == 0) continue;
-        const size_t before = found.size();
-        addHome(fromUtf8(program.substr(0, bin)), std::wstring(), fromUtf8(java), found);
-        if (found.size() > before) return;
+        if (addHomeOfProgram(java, fromUtf8(java), found)) return;
     }
+}
+
+// The system's default Java, which the administrator chooses with update-alternatives
+// (Debian, Ubuntu, Fedora, openSUSE): the one a service started without the user's PATH
+// runs.
+void addSystemDefault(std::vector<JVMInstallation>& found) {
+    const std::string java = systemPath("/etc/alternatives/java");
+    addHomeOfProgram(java, fromUtf8(java), found);
 }
 
 // Empty unless HOME names an absolute folder.
@@ -128,9 +171,41 @@ void addGradleJdks(std::vector<JVMInstallation>& found) {
     if (!gradle.empty()) addGradleHomes(fromUtf8(gradle), found);
 }
 
+// Folders of Java homes beside /usr/lib/jvm: openSUSE's and Fedora's /usr/lib64/jvm, the
+// /usr/java of Oracle's RPMs, the /opt/java under which the official container images
+// unpack their JDK.
+void addSystemJvmFolders(std::vector<JVMInstallation>& found) {
+    for (const char* folder : {"/usr/lib64/jvm", "/usr/java", "/opt/java"}) addHomesIn(fromUtf8(systemPath(folder)), found);
+}
+
+// A version manager's folder of Java homes: below the folder its variable names, else
+// below its folder in the user's home.
+struct VersionManagerFolder {
+    const wchar_t* variable;
+    const char* belowHome;
+    const char* homes;
+};
+
+constexpr VersionManagerFolder versionManagerFolders[] = {
+    {L"JENV_ROOT", ".jenv", "versions"},               // jenv: links to the homes it was given
+    {L"JABBA_HOME", ".jabba", "jdk"},                  // jabba
+    {L"ASDF_DATA_DIR", ".asdf", "installs/java"},      // asdf's java plugin
+    {L"MISE_DATA_DIR", ".local/share/mise", "installs/java"},  // mise
+    {L"JBANG_DIR", ".jbang", "cache/jdks"},            // JBang
+};
+
+void addVersionManagerJdks(std::vector<JVMInstallation>& found) {
+    for (const VersionManagerFolder& manager : versionManagerFolders) {
+        const std::string folder = userFolder(manager.variable, manager.belowHome);
+        if (!folder.empty()) addHomesIn(fromUtf8(folder + "/" + manager.homes), found);
+    }
+}
+
 constexpr Source classicSources[] = {addJvmFolders};
-constexpr Source furtherSources[] = {addJavaHomeVariable, addJavaOnPath, addSdkmanJdks, addIdeJdks, addGradleJdks};
-constexpr Source environmentSources[] = {addJavaHomeVariable, addJavaOnPath};
+constexpr Source furtherSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault,
+                                     addSdkmanJdks, addIdeJdks, addGradleJdks, addSystemJvmFolders,
+                                     addVersionManagerJdks};
+constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault};
 
 }  // namespace
 
@@ -156,6 +231,12 @@ std::vector<JVMInstallation> furtherJVMInstallations() {
 
 std::vector<JVMInstallation> environmentJVMInstallations() {
     return scan(environmentSources);
+}
+
+std::wstring setSystemRootForTests(const std::wstring& root) {
+    std::wstring previous = systemRoot();
+    systemRoot() = root;
+    return previous;
 }
 
 std::wstring setJvmViewRootForTests(const std::wstring& root) {

@@ -89,6 +89,14 @@ FileRead readConfigurationFile(const std::wstring& path, std::string& content) {
     return std::ferror(file.get()) ? FileRead::readError : FileRead::done;
 }
 
+FileRead readFileStart(const std::wstring& path, std::size_t limit, std::string& content) {
+    File file = openShared(path, L"rb");
+    if (!file) return FileRead::cannotOpen;
+    content.resize(limit);
+    content.resize(std::fread(content.data(), 1, limit, file.get()));
+    return std::ferror(file.get()) ? FileRead::readError : FileRead::done;
+}
+
 namespace {
 
 struct HandleCloser {

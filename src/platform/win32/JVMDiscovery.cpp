@@ -105,7 +105,11 @@ void addUserVendorKeys(std::vector<JVMInstallation>& found) {
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
-    addJavaHomeValue(environmentVariable(L"JAVA_HOME"), found);
+    addHomeVariable(L"JAVA_HOME", found);
+}
+
+void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
+    addHomeVariable(L"JDK_HOME", found);
 }
 
 // A drive path (C:\...) or a network path (\\server\...).
@@ -197,14 +201,33 @@ void addGradleJdks(std::vector<JVMInstallation>& found) {
     addGradleHomes(gradle, found);
 }
 
+// Where scoop installs its Java apps (its java bucket names them openjdk17,
+// temurin21-jdk, zulu17-jre, ...): SCOOP, by default scoop in the user's profile folder,
+// then apps\<app>\current, a junction to the version in use.
+void addScoopJdks(std::vector<JVMInstallation>& found) {
+    std::wstring scoop = withoutFinalSeparator(environmentVariable(L"SCOOP"));
+    if (!isAbsolute(scoop)) {
+        const std::wstring profile = userProfile();
+        if (profile.empty()) return;
+        scoop = profile + L"\\scoop";
+    }
+    const std::wstring apps = scoop + L"\\apps";
+    for (std::wstring app : subfolderNames(apps)) {
+        const std::wstring name = app;
+        CharLowerBuffW(app.data(), static_cast<DWORD>(app.size()));
+        if (app.find(L"jdk") != std::wstring::npos || app.find(L"jre") != std::wstring::npos)
+            addHome(apps + L"\\" + name + L"\\current", std::wstring(), apps, found);
+    }
+}
+
 struct FindCloser {
     void operator()(HANDLE handle) const { FindClose(handle); }
 };
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
-constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable, addJavaOnPath,
-                                     addIdeJdks, addGradleJdks};
-constexpr Source environmentSources[] = {addJavaHomeVariable, addJavaOnPath};
+constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable, addJdkHomeVariable,
+                                     addJavaOnPath, addIdeJdks, addGradleJdks, addScoopJdks};
+constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
 
