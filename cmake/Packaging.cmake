@@ -1,7 +1,7 @@
 # Release package of this build: `cpack` in the build folder writes
 # tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher,
 # tovir-check beside it, an example .lap, the documentation, the licence and the README.
-# scripts/package builds all three.
+# scripts/package builds all four.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(TOVIR_PACKAGE_PLATFORM windows-x64)

@@ -54,7 +54,7 @@ struct JvmCandidateReport {
     std::wstring vmType;  // the VM type folder, such as "server"
     std::wstring library;
     bool libraryExists = false;
-    bool fitsWidth = false;  // the library has the launcher's width (32 or 64 bits)
+    bool fitsWidth = false;  // the library has the launcher's width (32 or 64 bits) and processor
     Rejection rejection;     // why it is not acceptable; kind none when it is
     std::wstring notChosen = std::wstring();  // why an acceptable one was not chosen; empty otherwise
 

@@ -90,7 +90,7 @@ void renderCandidate(TextOut& out, std::size_t number, const JvmCandidateReport&
     out.line(5, "version " + utf8(candidate.version) + ", bundle " + utf8(candidate.bundle) + ", VM type " +
                     utf8(candidate.vmType));
     out.line(5, "library: " + utf8(candidate.library) + (candidate.libraryExists ? " (exists" : " (missing") +
-                    (candidate.fitsWidth ? ", fits the launcher)" : ", does not fit the launcher's width)"));
+                    (candidate.fitsWidth ? ", fits the launcher)" : ", does not fit the launcher)"));
     if (!candidate.acceptable())
         out.line(5, "not acceptable: " + utf8(rejectionText(candidate.rejection)));
     else

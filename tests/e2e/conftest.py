@@ -15,27 +15,33 @@ _reported = set()
 
 
 def pytest_configure(config):
-    config.addinivalue_line("markers", "win32(reason): a case whose behaviour the 32-bit Windows build changes; "
-                                       "the reason says how")
+    for mark, build in MARKED_ONLY.values():
+        config.addinivalue_line("markers", f"{mark}(reason): a case whose behaviour the {build} build changes; "
+                                           "the reason says how")
     if SANITIZED:
         os.environ.update(sanitizer_environment(_reports / "report"))
 
 
-# Under emulation every 32-bit program start costs seconds, so the win32 suite runs the
-# cases that the 32-bit build changes; the others run on win64 and Linux. TOVIR_WIN32_ALL=1
-# (scripts/test --all-win32) runs every case.
-WIN32_ALL = os.environ.get("TOVIR_WIN32_ALL") == "1"
+# Under emulation every program start costs seconds, so the suites of the emulated targets
+# run the cases marked as changed by their build; the others run on win64 and Linux x86-64.
+# TOVIR_WIN32_ALL=1 (scripts/test --all-win32) or TOVIR_AARCH64_ALL=1 runs every case.
+# Target: (mark, the build it names).
+MARKED_ONLY = {"win32": ("win32", "32-bit Windows"), "linux-aarch64": ("aarch64", "Linux aarch64")}
 
 
 def pytest_collection_modifyitems(config, items):
-    for item in items:
-        marker = item.get_closest_marker("win32")
-        if marker and not (marker.args and str(marker.args[0]).strip()):
-            raise pytest.UsageError(f"{item.nodeid}: the win32 mark needs its reason")
-    if TARGET != "win32" or WIN32_ALL:
+    for mark, _ in MARKED_ONLY.values():
+        for item in items:
+            marker = item.get_closest_marker(mark)
+            if marker and not (marker.args and str(marker.args[0]).strip()):
+                raise pytest.UsageError(f"{item.nodeid}: the {mark} mark needs its reason")
+    if TARGET not in MARKED_ONLY:
         return
-    kept = [item for item in items if item.get_closest_marker("win32")]
-    config.hook.pytest_deselected(items=[item for item in items if not item.get_closest_marker("win32")])
+    mark = MARKED_ONLY[TARGET][0]
+    if os.environ.get(f"TOVIR_{mark.upper()}_ALL") == "1":
+        return
+    kept = [item for item in items if item.get_closest_marker(mark)]
+    config.hook.pytest_deselected(items=[item for item in items if not item.get_closest_marker(mark)])
     items[:] = kept
 
 

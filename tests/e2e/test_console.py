@@ -10,7 +10,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, Running, native_path
+from tovir_harness import IS_WINDOWS, Running, native_path, target_command
 
 needs_real_jvm = pytest.mark.skipif(IS_WINDOWS or not os.environ.get("TOVIR_JAVA_CLASSES"),
                                     reason="runs Java programs on the machine's JVM")
@@ -54,6 +54,7 @@ def started():
         process.kill()
 
 
+@pytest.mark.aarch64("signal handling with the arm64 JVM")
 @needs_real_jvm
 @pytest.mark.parametrize("sent", [signal.SIGINT, signal.SIGTERM, signal.SIGHUP], ids=lambda s: s.name)
 def test_signal_calls_initiate_exit_on_another_thread_and_the_program_goes_on(app, started, sent):
@@ -112,8 +113,8 @@ def test_a_signal_while_the_vm_is_created_ends_as_with_java_without_a_failure(ap
     # created: no failure to start, and no failure message.
     loader = "-Djava.system.class.loader=tovir.test.SlowSystemLoader"
     app.write_lap(java_lap("tovir.test.Hello", "false") + loader + "\n")
-    java = [str(Path(os.environ["TOVIR_JAVA_HOME"]) / "bin" / "java"), "-cp", os.environ["TOVIR_JAVA_CLASSES"],
-            loader, "tovir.test.Hello"]
+    java = target_command(Path(os.environ["TOVIR_JAVA_HOME"]) / "bin" / "java", "-cp", os.environ["TOVIR_JAVA_CLASSES"],
+                          loader, "tovir.test.Hello")
     ended = []
     for program in (started(app), Running(subprocess.Popen(java, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                                            stderr=subprocess.PIPE))):

@@ -30,6 +30,7 @@ def report(app, *lines, args=(), env=None, class_path=True):
     return json.loads(result.stdout)
 
 
+@pytest.mark.aarch64("a real launch by the aarch64 build with the arm64 JVM")
 def test_arguments_from_command_line_then_configured_ones_without_empty_ones(app):
     got = report(app, "tovir.main.argument=conf one", "tovir.main.argument=", "tovir.main.argument=last",
                  args=["a", "", "\u0436\u20ac\U0001F600", "b c"])
@@ -87,6 +88,7 @@ def test_user_class_path_is_extended_in_place(app, jars):
     assert got["properties"]["java.class.path"] == f"{CLASSES}:{jars}/a.jar:{jars}/b.jar:{jars}/c.jar"
 
 
+@pytest.mark.aarch64("heap sizes from the physical memory as the aarch64 build reads it")
 @pytest.mark.parametrize("lines, xmx, xms", [
     (["tovir.memory.max.total.percent=1000", "tovir.memory.max.upper.limit=131072"], "-Xmx131072k", None),
     (["tovir.memory.max.available.percent=50%", "tovir.memory.max.upper.limit=98304",
@@ -99,6 +101,7 @@ def test_heap_options_as_the_vm_sees_them(app, lines, xmx, xms):
     assert heap == [o for o in (xmx, xms) if o]
 
 
+@pytest.mark.aarch64("heap sizes from the physical memory as the aarch64 build reads it")
 def test_heap_from_a_percentage_of_total_memory(app):
     total_kb = next(int(line.split()[1]) for line in Path("/proc/meminfo").read_text().splitlines()
                     if line.startswith("MemTotal:"))
@@ -106,6 +109,7 @@ def test_heap_from_a_percentage_of_total_memory(app):
     assert heap == [f"-Xmx{int(total_kb * 12.5 / 100)}k"]
 
 
+@pytest.mark.aarch64("JNI failures and an exception out of main with the arm64 JVM")
 @pytest.mark.parametrize("main_class, lines, message, trace", [
     ("tovir.test.Report", ["-XX:+NoSuchOptionAnywhere"], "Cannot create Java VM.", None),
     # HotSpot's FindClass always raises for a missing class, so the pending-exception
@@ -127,6 +131,7 @@ def test_failures_show_their_message_and_exit_one(app, main_class, lines, messag
         assert trace in result.stderr
 
 
+@pytest.mark.aarch64("System.exit and the exit status with the arm64 JVM")
 def test_system_exit_status_is_the_process_status_after_the_shutdown_hooks(app):
     app.write_lap(lap("tovir.test.Exit7"))
     result = app.run()

@@ -9,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS
+from tovir_harness import IS_WINDOWS, target_command
 
 pytestmark = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
                                 reason="the real JVM runs on Linux")
@@ -29,11 +29,12 @@ def both(app, main_class, *options, home=JAVA_HOME, classes=CLASSES, args=()):
     """The program through tovir and through java, with the same options."""
     app.write_lap(lap(home, main_class, classes, *options))
     tovir = app.run(list(args))
-    java = subprocess.run([str(home / "bin" / "java"), *options, "-cp", classes, main_class, *args],
+    java = subprocess.run(target_command(home / "bin" / "java", *options, "-cp", classes, main_class, *args),
                           capture_output=True, text=True, timeout=120)
     return tovir, java
 
 
+@pytest.mark.aarch64("main's thread and its stack size on aarch64")
 def test_xss_sizes_mains_stack_as_with_java(app):
     tovir, java = both(app, "tovir.test.Recurse", "-Xss64m")
     assert tovir.status == 0 and java.returncode == 0, tovir.stderr
@@ -41,6 +42,7 @@ def test_xss_sizes_mains_stack_as_with_java(app):
     assert int(tovir.stdout) >= 0.5 * int(java.stdout), (tovir.stdout, java.stdout)
 
 
+@pytest.mark.aarch64("an exception out of main with the arm64 JVM")
 def test_exception_out_of_main_reaches_the_uncaught_handler_then_threads_and_hooks_finish(app):
     tovir, java = both(app, "tovir.test.UncaughtHandler")
     expected = ["handler: main out of main", "worker done", "hook ran"]

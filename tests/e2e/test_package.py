@@ -19,7 +19,7 @@ from tovir_harness import IS_WINDOWS, TARGET
 BUILD_DIR = Path(os.environ.get("TOVIR_BUILD_DIR", "."))
 JAVA_HOME = Path(os.environ.get("TOVIR_JAVA_HOME", "/usr/lib/jvm/default-java"))
 DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md"}
-PLATFORM = {"linux": "linux-x86_64", "win32": "windows-x86", "win64": "windows-x64"}
+PLATFORM = {"linux": "linux-x86_64", "linux-aarch64": "linux-aarch64", "win32": "windows-x86", "win64": "windows-x64"}
 
 # The example .lap names this class and takes every jar of lib/.
 EXAMPLE_MAIN = """

@@ -2,8 +2,9 @@
 
 The build under test is named by environment variables that CTest sets
 (TOVIR_TARGET, TOVIR_EXE, TOVIR_CHECK, TOVIR_BUILD_DIR, TOVIR_STUBJVM, ...). On Linux
-the executables run directly; the Windows builds run under Wine, where the failure
-dialog is read from the relay trace of user32.MessageBoxW.
+the executables run directly, or under the emulator TOVIR_EMULATOR names (the aarch64
+build); the Windows builds run under Wine, where the failure dialog is read from the relay
+trace of user32.MessageBoxW.
 """
 import json
 import os
@@ -21,6 +22,16 @@ IS_WINDOWS = TARGET in ("win32", "win64")
 EXE_SUFFIX = ".exe" if IS_WINDOWS else ""
 WINE = "/usr/bin/wine" if TARGET == "win32" else "/usr/lib/wine/wine64"
 REG_VIEW = "/reg:32" if TARGET == "win32" else "/reg:64"
+# The aarch64 build runs under qemu user-mode emulation, which finds the arm64 C libraries
+# under QEMU_LD_PREFIX (CTest sets both).
+EMULATOR = [os.environ["TOVIR_EMULATOR"]] if os.environ.get("TOVIR_EMULATOR") else []
+
+
+def target_command(program, *args):
+    """The command that runs a program of the build's own architecture (a JDK's too)."""
+    return [*EMULATOR, str(program), *map(str, args)]
+
+
 # The ASan and UBSan build (TOVIR_SANITIZE) runs the same cases.
 SANITIZED = os.environ.get("TOVIR_SANITIZED") == "1"
 
@@ -247,7 +258,7 @@ class App:
         if IS_WINDOWS:
             command, run_env = [WINE, str(self.exe), *args], wine_env(env)
         else:
-            command, run_env = [str(self.exe), *args], {**os.environ, **(env or {})}
+            command, run_env = target_command(self.exe, *args), {**os.environ, **(env or {})}
         return Running(subprocess.Popen(command, env=run_env, cwd=str(cwd or self.root), stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE))
 
@@ -263,7 +274,7 @@ class App:
             run_env = dict(os.environ)
             if env:
                 run_env.update(env)
-            proc = subprocess.run([str(self.exe), *args], env=run_env, cwd=cwd, capture_output=True,
+            proc = subprocess.run(target_command(self.exe, *args), env=run_env, cwd=cwd, capture_output=True,
                                   timeout=timeout, input=input)
         stderr = proc.stderr.decode("utf-8", "replace")
         fail_on_ubsan_report(stderr)
@@ -307,7 +318,7 @@ def run_check(args, env=None, cwd=None, timeout=120, stdout=subprocess.PIPE):
     if IS_WINDOWS:
         command, run_env = [WINE, os.environ["TOVIR_CHECK"], *args], wine_env(env)
     else:
-        command, run_env = [os.environ["TOVIR_CHECK"], *args], {**os.environ, **(env or {})}
+        command, run_env = target_command(os.environ["TOVIR_CHECK"], *args), {**os.environ, **(env or {})}
     proc = subprocess.run(command, env=run_env, cwd=str(cwd) if cwd else None, stdout=stdout,
                           stderr=subprocess.PIPE, timeout=timeout)
     stderr = proc.stderr.decode("utf-8", "replace")

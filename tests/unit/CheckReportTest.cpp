@@ -190,7 +190,7 @@ TEST(CheckReport, TextOfAFailureLeavesOutWhatWasNeverReached) {
     const std::string text = renderReportText(failedReport());
     EXPECT_EQ(text.find("Launch plan"), std::string::npos);
     for (const char* part : {
-             "     library: C:\\Java\\17\\bin\\server\\jvm.dll (missing, does not fit the launcher's width)\n"
+             "     library: C:\\Java\\17\\bin\\server\\jvm.dll (missing, does not fit the launcher)\n"
              "     not acceptable: its VM library is missing\n"
              "  chosen: none\n",
              "Main class\n"

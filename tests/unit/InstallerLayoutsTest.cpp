@@ -526,7 +526,7 @@ TEST(LinuxSources, ReleaseLessFoldersOfTheJvmRootAreInstallations) {
     Properties properties;
     JVMSelector(properties).separateClientAndServerJvms(candidates);
     ASSERT_EQ(candidates.size(), 1u);
-    EXPECT_EQ(candidates[0].getJvmPath(), folder.at(fedora + L"/jre/lib/amd64/server/libjvm.so"));
+    EXPECT_EQ(candidates[0].getJvmPath(), folder.at(fedora + L"/" + registeredVmLibrary(L"sdk", L"1.8.0_392", L"server")));
 }
 
 TEST(LinuxSources, ShimsSdkmanDirAndGradleJdks) {

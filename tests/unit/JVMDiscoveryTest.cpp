@@ -172,21 +172,24 @@ TEST(JVMLibraryFormat, OnlyALibraryOfAnotherProcessorOrWidthIsTold) {
         std::string bytes;
         std::wstring message;  // after "The JVM library <path>"
     } cases[] = {
-        {"this process's own", libraryHeader(own, x86Machine(own)), L""},
-        {"the other width", libraryHeader(other, x86Machine(other)),
+        {"this process's own", libraryHeader(own, ownMachine(own)), L""},
+        {"the other width", libraryHeader(other, ownMachine(other)),
          L" is " + otherText + L"-bit, this launcher is " + ownText + L"-bit: use the " + otherText +
              L"-bit launcher or a " + ownText + L"-bit JVM."},
-        {"another processor", libraryHeader(own, armMachine()),
-         L" is for ARM, this launcher is for x86: use a JVM built for x86."},
+        {"another processor", libraryHeader(own, foreignMachine()),
+         L" is for " + std::wstring(foreignFamily) + L", this launcher is for " + ownFamily +
+             L": use a JVM built for " + ownFamily + L"."},
         {"an unknown processor", libraryHeader(own, 0x7777),
-         L" is for another processor, this launcher is for x86: use a JVM built for x86."},
+         L" is for another processor, this launcher is for " + std::wstring(ownFamily) + L": use a JVM built for " +
+             ownFamily + L"."},
 #ifndef _WIN32
-        {"the other byte order", libraryHeader(own, x86Machine(own), true),
-         L" is for x86 (big-endian), this launcher is for x86: use a JVM built for x86."},
+        {"the other byte order", libraryHeader(own, ownMachine(own), true),
+         L" is for " + std::wstring(ownFamily) + L" (big-endian), this launcher is for " + ownFamily +
+             L": use a JVM built for " + ownFamily + L"."},
 #endif
         {"not a library", "not a library at all", L""},
         {"empty", "", L""},
-        {"cut short", libraryHeader(own, x86Machine(own)).substr(0, 16), L""},
+        {"cut short", libraryHeader(own, ownMachine(own)).substr(0, 16), L""},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -205,8 +205,9 @@ TEST(JVMSearch, AJvmBuiltForAnotherWidthIsLeftOut) {
 
 #ifndef _WIN32
 TEST(JVMSearch, TheRealOpenJdkThroughJavaHomeWhenTheJvmFoldersOfferNothing) {
-    const std::wstring home = L"/usr/lib/jvm/java-17-openjdk-amd64";
-    if (!platform::pathExists(home + L"/release")) GTEST_SKIP() << "no Debian OpenJDK 17 here";
+    const std::wstring home = debianOpenJdk17;
+    // A development kit: the arm64 one of the emulated tests is a runtime only.
+    if (!platform::pathExists(home + L"/bin/javac")) GTEST_SKIP() << "no Debian OpenJDK 17 development kit here";
     JvmRegistration registration;  // an empty folder of JVM folders
     EnvironmentChange environment;
     environment.set(L"JAVA_HOME", home);

@@ -100,13 +100,15 @@ std::string libraryHeader(unsigned bits, std::uint16_t machine, bool) {
     return bytes;
 }
 
-std::uint16_t x86Machine(unsigned bits) {
+std::uint16_t ownMachine(unsigned bits) {
     return bits == 64 ? 0x8664 : 0x014C;
 }
 
-std::uint16_t armMachine() {
+std::uint16_t foreignMachine() {
     return 0xAA64;
 }
+const wchar_t ownFamily[] = L"x86";
+const wchar_t foreignFamily[] = L"ARM";
 #else
 std::string libraryHeader(unsigned bits, std::uint16_t machine, bool bigEndian) {
     std::string bytes(20, '\0');
@@ -119,18 +121,34 @@ std::string libraryHeader(unsigned bits, std::uint16_t machine, bool bigEndian) 
     return bytes;
 }
 
-std::uint16_t x86Machine(unsigned bits) {
+#if defined(__aarch64__)
+std::uint16_t ownMachine(unsigned bits) {
+    return bits == 64 ? 183 : 40;  // EM_AARCH64, EM_ARM
+}
+
+std::uint16_t foreignMachine() {
+    return 62;  // EM_X86_64
+}
+const wchar_t ownFamily[] = L"ARM";
+const wchar_t foreignFamily[] = L"x86";
+const wchar_t debianOpenJdk17[] = L"/usr/lib/jvm/java-17-openjdk-arm64";
+#else
+std::uint16_t ownMachine(unsigned bits) {
     return bits == 64 ? 62 : 3;  // EM_X86_64, EM_386
 }
 
-std::uint16_t armMachine() {
+std::uint16_t foreignMachine() {
     return 183;  // EM_AARCH64
 }
+const wchar_t ownFamily[] = L"x86";
+const wchar_t foreignFamily[] = L"ARM";
+const wchar_t debianOpenJdk17[] = L"/usr/lib/jvm/java-17-openjdk-amd64";
+#endif
 #endif
 
 std::string otherWidthLibrary() {
     const unsigned other = sizeof(void*) == 8 ? 32 : 64;
-    return libraryHeader(other, x86Machine(other));
+    return libraryHeader(other, ownMachine(other));
 }
 
 EnvironmentChange::~EnvironmentChange() {

@@ -32,12 +32,18 @@ std::wstring makeJavaProgram(const TempDir& folder, const std::wstring& binFolde
 // order counts only on Linux.
 std::string libraryHeader(unsigned bits, std::uint16_t machine, bool bigEndian = false);
 
-// The machine numbers of this OS's format for x86 of a width, and for 64-bit ARM.
-std::uint16_t x86Machine(unsigned bits);
-std::uint16_t armMachine();
+// The machine numbers of this OS's format for this process's processor family at a width,
+// and for a 64-bit processor of another family; the families as failures name them.
+std::uint16_t ownMachine(unsigned bits);
+std::uint16_t foreignMachine();
+extern const wchar_t ownFamily[];
+extern const wchar_t foreignFamily[];
 
-// The start of a VM library for x86 of the other width than this process's.
+// The start of a VM library for this process's family at the other width.
 std::string otherWidthLibrary();
+
+// The machine's Debian OpenJDK 17 for this process's architecture.
+extern const wchar_t debianOpenJdk17[];
 
 // Sets environment variables while it lives (an empty value removes one); restores them.
 class EnvironmentChange {

@@ -122,8 +122,9 @@ TEST(LinuxJvmView, ABrokenFolderDoesNotHideAWorkingOneOfTheSameVersion) {
 }
 
 TEST(LinuxJvmView, ThisMachinesOpenJdkIsADevelopmentKitWithItsLibrary) {
-    const std::wstring home = L"/usr/lib/jvm/java-17-openjdk-amd64";
-    if (!platform::pathExists(home + L"/release")) GTEST_SKIP() << "no Debian OpenJDK 17 here";
+    const std::wstring home = debianOpenJdk17;
+    // A development kit: the arm64 one of the emulated tests is a runtime only.
+    if (!platform::pathExists(home + L"/bin/javac")) GTEST_SKIP() << "no Debian OpenJDK 17 development kit here";
     std::vector<JVMCandidate> candidates = scan();
     auto found = std::find_if(candidates.begin(), candidates.end(),
                               [&](const JVMCandidate& c) { return c.getJavaHomePath() == home; });
