@@ -559,7 +559,8 @@ def test_a_utf16_lap_as_powershell_writes_it_is_read_as_utf16(subject, app):
     launched, checked = subject.launch(), subject.check("--json")
     assert (launched.status, checked.status) == (0, 0), (launched.stderr, checked.stderr)
     report = checked.json()
-    assert report["configuration"] == {"path": native_path(app.lap), "read": True, "encoding": "UTF-16 LE"}
+    assert {name: report["configuration"][name] for name in ("path", "read", "encoding")} == \
+        {"path": native_path(app.lap), "read": True, "encoding": "UTF-16 LE"}
     assert f"-Dgreeting={GREETING}" in report["plan"]["options"]
     assert [(entry["line"], entry["text"]) for entry in report["entries"]][-2:] == \
         [(6, f"-Dgreeting={GREETING}"), (7, "tovir.mian.class=x")]

@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, native_path, wine_env
+from tovir_harness import IS_WINDOWS, native_path, run_check, wine_env
 
 STUB_LIBRARY = Path("bin", "server", "jvm.dll") if IS_WINDOWS else Path("lib", "server", "libjvm.so")
 
@@ -145,6 +145,32 @@ def test_a_missing_file_is_normal_and_off_leaves_a_file_unread(launch, user_file
     _, options, _, debug = launch(["tovir.user.options=off"])
     assert "-Dfrom.user=1" not in options
     assert "The user's options file" not in debug
+
+
+def test_check_lists_the_users_lines_after_the_laps_with_what_each_did(launch, app, user_file, stub_home):
+    path, shown, env = user_file
+    write_user_file(path, "tovir.main.class=com.example.Other\n-Xmx300m\ntovir.jvm.prefer=default\n")
+    launch(["-Xmx64m"])  # writes the .lap: line 5 is -Xmx64m
+    text = run_check([native_path(app.exe)], env=env).text
+    assert f"  user's options file: {shown} (read)\n" in text
+    entries = text[text.index("\nEntries\n"):text.index("\nJVMs considered\n")]
+    assert entries.index("  line 5: -Xmx64m\n") < entries.index(f"  {shown}:1: tovir.main.class=com.example.Other\n")
+    assert (f"  {shown}:1: tovir.main.class=com.example.Other\n    pass 1: does nothing\n"
+            "    warning: the user's options file may not set tovir.main.class: the line is ignored\n") in entries
+    assert f"  {shown}:2: -Xmx300m\n    pass 3: adds the JVM option -Xmx300m\n    replaces line 5: -Xmx64m\n" in entries
+    assert f"warning: replaced by -Xmx300m on {shown}:2: the VM receives only the user's last -Xmx" in entries
+    assert f"  {shown}:3: tovir.jvm.prefer=default\n    pass 1: sets tovir.jvm.prefer to \"default\"\n" in entries
+    assert f"{shown}:1: warning: the user's options file may not set tovir.main.class" in text
+
+
+def test_check_says_why_a_user_file_was_not_used(launch, app, user_file):
+    path, shown, env = user_file
+    write_user_file(path, b"-Dfrom.user=1\0\n")
+    launch()
+    text = run_check([native_path(app.exe)], env=env).text
+    assert (f"  user's options file: {shown} (not used: The configuration file {shown} has a NUL byte "
+            "on line 1.)\n") in text
+    assert "-Dfrom.user=1" not in text
 
 
 @pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ, reason="the real JVM runs on Linux")
