@@ -74,8 +74,20 @@ std::vector<std::wstring> lastOfEachSize(const std::vector<std::wstring>& option
     return kept;
 }
 
+// Tells the program which file its user's options are read from, so that its own
+// settings page writes the file the launcher reads; left out when the path cannot go
+// into an option (Windows: outside the ANSI code page, without a short name).
+void addUserOptionsFile(std::vector<std::wstring>& options, const std::wstring& path) {
+    if (path.empty()) return;
+    try {
+        options.push_back(L"-Dtovir.user.options.file=" + platform::pathForVmOption(path));
+    } catch (const FailureMessage&) {
+    }
+}
+
 // The options in the order they reach the VM: the configured ones, the heap sizes, the
-// user's own, the class path and library path, then the closing ones. A heap size of
+// user's own, the user's file's path, the class path and library path, then the
+// closing ones. A heap size of
 // the user's replaces the .lap's and the computed one.
 void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest& request) {
     guardedReporting(L"Error while setting up JVM init arguments.", [&] {
@@ -88,6 +100,7 @@ void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest
         plan.heap.optionCount = heap.size();
         options.insert(options.end(), heap.begin(), heap.end());
         options.insert(options.end(), user.begin(), user.end());
+        addUserOptionsFile(options, settings.getUserOptionsFile());
         addClassPathAndLibraryPathOptions(options, plan.jarsInClasspath, plan.libraryPath);
         const std::vector<std::wstring> closing = closingOptions(options, settings);
         options.insert(options.end(), closing.begin(), closing.end());

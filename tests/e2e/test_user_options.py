@@ -138,12 +138,15 @@ def test_a_link_is_not_followed(launch, user_file, tmp_path):
 
 
 def test_a_missing_file_is_normal_and_off_leaves_a_file_unread(launch, user_file):
-    path, _, _ = user_file
-    _, _, _, debug = launch()
+    path, shown, _ = user_file
+    _, options, _, debug = launch()
     assert "The user's options file" not in debug
+    # The program learns where to write the file even before there is one.
+    assert f"-Dtovir.user.options.file={shown}" in options
     write_user_file(path, "-Dfrom.user=1\n")
     _, options, _, debug = launch(["tovir.user.options=off"])
     assert "-Dfrom.user=1" not in options
+    assert not [option for option in options if option.startswith("-Dtovir.user.options.file=")]
     assert "The user's options file" not in debug
 
 
@@ -187,3 +190,4 @@ def test_the_real_vm_takes_the_users_maximum_heap(app, user_file):
     # The VM rounds the maximum to its heap's granule, never by more than a few MB.
     assert 290 * 2**20 < got["maxMemory"] <= 300 * 2**20
     assert [a for a in got["inputArguments"] if a.startswith("-Xmx")] == ["-Xmx300m"]
+    assert got["properties"]["tovir.user.options.file"] == str(path)
