@@ -1,5 +1,7 @@
 #include "launch/LaunchPlan.h"
 
+#include <algorithm>
+
 #include "common/Guard.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
@@ -58,8 +60,9 @@ std::vector<std::wstring> withoutReplacedSizes(const std::vector<std::wstring>& 
     std::vector<std::wstring> kept;
     for (const std::wstring& option : options) {
         const std::wstring kind = heapSizeKind(option);
-        bool replaced = false;
-        for (const std::wstring& other : later) replaced = replaced || (!kind.empty() && heapSizeKind(other) == kind);
+        const bool replaced = !kind.empty() && std::any_of(later.begin(), later.end(), [&](const std::wstring& other) {
+                                  return heapSizeKind(other) == kind;
+                              });
         if (!replaced) kept.push_back(option);
     }
     return kept;
@@ -68,9 +71,13 @@ std::vector<std::wstring> withoutReplacedSizes(const std::vector<std::wstring>& 
 // The user's options, each heap size kept only where no later one of its kind follows.
 std::vector<std::wstring> lastOfEachSize(const std::vector<std::wstring>& options) {
     std::vector<std::wstring> kept;
-    for (auto option = options.begin(); option != options.end(); ++option)
-        if (withoutReplacedSizes({*option}, std::vector<std::wstring>(option + 1, options.end())).size() == 1)
-            kept.push_back(*option);
+    for (auto option = options.begin(); option != options.end(); ++option) {
+        const std::wstring kind = heapSizeKind(*option);
+        const bool replaced = !kind.empty() && std::any_of(option + 1, options.end(), [&](const std::wstring& later) {
+                                  return heapSizeKind(later) == kind;
+                              });
+        if (!replaced) kept.push_back(*option);
+    }
     return kept;
 }
 
@@ -87,8 +94,7 @@ void addUserOptionsFile(std::vector<std::wstring>& options, const std::wstring& 
 
 // The options in the order they reach the VM: the configured ones, the heap sizes, the
 // user's own, the user's file's path, the class path and library path, then the
-// closing ones. A heap size of
-// the user's replaces the .lap's and the computed one.
+// closing ones. A heap size of the user's replaces the .lap's and the computed one.
 void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest& request) {
     guardedReporting(L"Error while setting up JVM init arguments.", [&] {
         const std::vector<std::wstring> user = lastOfEachSize(settings.getUserJvmOptions());
