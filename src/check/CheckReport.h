@@ -29,6 +29,7 @@ struct EntryWarning {
 enum class EffectKind { setsKey, addsOption, nothing };
 
 struct EntryReport {
+    std::wstring file;      // the user's options file for its lines; empty for the .lap's
     std::int32_t line = 0;  // the physical line it begins on, from 1
     std::wstring text;      // as read: trimmed, continued lines joined
     std::wstring resolved;  // after its variables were resolved; empty when not applied
@@ -38,12 +39,19 @@ struct EntryReport {
     std::wstring key;       // setsKey: the key
     std::wstring value;     // setsKey: the value it was given; addsOption: the option
     std::vector<EntryWarning> warnings;
+    // A heap size from the user's options file: the earlier lines whose option of the same
+    // kind it replaces, each as "<where>: <option>".
+    std::vector<std::wstring> replaces;
 };
 
 struct ConfigurationReport {
     std::wstring path;
     bool read = false;      // false: missing or unreadable, and the launch fails
     std::wstring encoding;  // how its bytes became characters, such as "UTF-8"
+    // The user's own options file, as the launch looks for it (empty: not looked for),
+    // and what became of it: "read", "not there", "not used: <why>".
+    std::wstring userFile;
+    std::wstring userFileState;
 };
 
 struct JvmCandidateReport {

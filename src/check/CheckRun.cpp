@@ -543,6 +543,12 @@ void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan
                       launcher->vmCreated() ? launcher->pendingException() : VmCreationWatch::printedByTheVm());
 }
 
+std::wstring userFileState(const LoadRecord::User& user) {
+    if (user.fileName.empty()) return std::wstring();
+    if (user.read) return L"read";
+    return user.problem.empty() ? L"not there" : L"not used: " + user.problem;
+}
+
 void evaluate(CheckReport& report, const CheckCommand& command) {
     const std::wstring exe = platform::executablePathAsRun(launcherOf(command.target));
     report.launcher = exe;
@@ -558,7 +564,8 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     std::string bytes;
     const bool read = record.read || (!record.fileName.empty() &&
                                       platform::readConfigurationFile(record.fileName, bytes) == platform::FileRead::done);
-    report.configuration = {record.fileName, read, read ? encodingName(record) : std::wstring()};
+    report.configuration = {record.fileName, read, read ? encodingName(record) : std::wstring(), record.user.fileName,
+                            userFileState(record.user)};
     report.entries = entryReports(record, properties);
     for (const ConsideredJVM& considered : record.selection.considered)
         report.candidates.push_back(candidateReport(considered));

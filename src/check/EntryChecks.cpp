@@ -266,7 +266,73 @@ void keepReferences(std::vector<EntryWarning>& warnings, const std::wstring& wri
             }
 }
 
+// The user's file is applied after the .lap and never fails the load: a key it may not
+// set, or a value a key refuses, is ignored.
+void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, std::vector<EntryReport>& reports) {
+    for (std::size_t i = 0; i < user.entries.size(); ++i) {
+        EntryReport report;
+        report.file = user.fileName;
+        report.line = user.entries[i].getLineNumber();
+        report.text = user.entries[i].getLine();
+        if (i >= user.outcomes.size() || !user.outcomes[i].applied || i >= user.passes.size()) {
+            reports.push_back(report);
+            continue;
+        }
+        const PropertiesFile::Outcome& outcome = user.outcomes[i];
+        report.pass = static_cast<int>(user.passes[i]) + 1;
+        report.effect = effectOf(outcome.effect);
+        report.resolved = outcome.resolved;
+        for (const std::wstring& reference : outcome.emptyReferences) report.warnings.push_back(unresolved(reference));
+        if (outcome.refused) {
+            report.warnings.push_back({WarningKind::ignoredLine,
+                                       L"the user's options file may not set " + outcome.name + L": the line is ignored",
+                                       {}});
+        } else if (!outcome.problem.empty()) {
+            report.warnings.push_back(unusable(L"the line is ignored: " + outcome.problem));
+        } else if (outcome.effect == PropertiesFile::Effect::addsOption) {
+            report.value = report.resolved;
+            addOptionWarnings(outcome, report.warnings);
+        } else if (outcome.effect == PropertiesFile::Effect::setsKey) {
+            report.key = outcome.name;
+            report.value = outcome.value;
+            addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+        } else {
+            report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));
+        }
+        reports.push_back(report);
+    }
+}
+
+// The heap size an option sets: "-Xmx", "-Xms", or empty for any other option.
+std::wstring heapSizeKind(const EntryReport& entry) {
+    if (entry.effect != EffectKind::addsOption) return std::wstring();
+    return startsWith(entry.value, L"-Xmx") || startsWith(entry.value, L"-Xms") ? entry.value.substr(0, 4)
+                                                                                 : std::wstring();
+}
+
+// A heap size of the user's file replaces every earlier one of its kind, which then
+// never reaches the VM (LaunchPlan keeps one of each, the user's last).
+void markReplacedHeapSizes(std::vector<EntryReport>& reports) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const std::wstring kind = heapSizeKind(reports[i]);
+        if (kind.empty()) continue;
+        for (std::size_t j = i + 1; j < reports.size(); ++j) {
+            if (reports[j].file.empty() || heapSizeKind(reports[j]) != kind) continue;
+            reports[i].warnings.push_back({WarningKind::overridden,
+                                           L"replaced by " + reports[j].value + L" on " + entryPlace(reports[j]) +
+                                               L": the VM receives only the user's last " + kind,
+                                           {}});
+            reports[j].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+std::wstring entryPlace(const EntryReport& entry) {
+    return entry.file.empty() ? L"line " + decimalText(entry.line) : entry.file + L":" + decimalText(entry.line);
+}
 
 std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties) {
     std::vector<EntryReport> reports;
@@ -314,22 +380,27 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         keepReferences(report.warnings, report.text, report.resolved);
         reports.push_back(report);
     }
-    // A later line that sets the same key wins; in the order the passes applied them.
+    addUserEntryReports(record.user, properties, reports);
+    // A later line that sets the same key wins; in the order the passes applied them, the
+    // user's file after the .lap.
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const EntryReport& earlier = reports[i];
         const std::optional<KeyTraits> traits = propertyKeyTraits(earlier.key);
         if (earlier.effect != EffectKind::setsKey || (traits && traits->repeatable) || keepsNothing(earlier)) continue;
         const EntryReport* winner = nullptr;
         for (const EntryReport& later : reports) {
-            const bool appliedLater = later.pass > earlier.pass || (later.pass == earlier.pass && later.line > earlier.line);
+            const bool appliedLater = later.file != earlier.file
+                                          ? earlier.file.empty()
+                                          : later.pass > earlier.pass || (later.pass == earlier.pass && later.line > earlier.line);
             if (later.effect == EffectKind::setsKey && later.key == earlier.key && appliedLater && !keepsNothing(later))
                 winner = &later;
         }
         if (winner)
             reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"overridden by line " + decimalText(winner->line) +
-                                               L", which sets " + earlier.key + L" later",
+                                           L"overridden by " + entryPlace(*winner) + L", which sets " + earlier.key +
+                                               L" later",
                                            {}});
     }
+    markReplacedHeapSizes(reports);
     return reports;
 }

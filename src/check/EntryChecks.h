@@ -8,4 +8,8 @@
 
 class Properties;
 
+// The .lap's entries, then the user's options file's.
 std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties);
+
+// Where an entry stands: "line 4" in the .lap, "<file>:4" in the user's options file.
+std::wstring entryPlace(const EntryReport& entry);

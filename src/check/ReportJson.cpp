@@ -57,6 +57,7 @@ void writeEffect(JsonWriter& json, const EntryReport& entry) {
 
 void writeEntry(JsonWriter& json, const EntryReport& entry) {
     json.beginObject();
+    json.key("file").string(entry.file);
     json.key("line").number(entry.line);
     json.key("text").string(entry.text);
     json.key("resolved").string(entry.resolved);
@@ -64,6 +65,8 @@ void writeEntry(JsonWriter& json, const EntryReport& entry) {
     json.key("failedHere").boolean(entry.failedHere);
     json.key("effect");
     writeEffect(json, entry);
+    json.key("replaces");
+    writeStrings(json, entry.replaces);
     json.key("warnings").beginArray();
     for (const EntryWarning& warning : entry.warnings) {
         json.beginObject();
@@ -205,6 +208,8 @@ std::string renderReportJson(const CheckReport& report) {
     json.key("path").string(report.configuration.path);
     json.key("read").boolean(report.configuration.read);
     json.key("encoding").string(report.configuration.encoding);
+    json.key("userFile").string(report.configuration.userFile);
+    json.key("userFileState").string(report.configuration.userFileState);
     json.endObject();
     json.key("entries").beginArray();
     for (const EntryReport& entry : report.entries) writeEntry(json, entry);

@@ -1,5 +1,6 @@
 #include "check/ReportText.h"
 
+#include "check/EntryChecks.h"
 #include "common/Text.h"
 
 namespace {
@@ -56,6 +57,8 @@ void renderConfiguration(TextOut& out, const ConfigurationReport& configuration)
     out.heading("Configuration file");
     if (configuration.read) out.line(2, utf8(configuration.path) + ", read as " + utf8(configuration.encoding));
     else out.line(2, utf8(configuration.path) + ": cannot be read");
+    if (!configuration.userFile.empty())
+        out.line(2, "user's options file: " + utf8(configuration.userFile) + " (" + utf8(configuration.userFileState) + ")");
 }
 
 std::string effectText(const EntryReport& entry) {
@@ -74,9 +77,10 @@ void renderEntries(TextOut& out, const std::vector<EntryReport>& entries) {
     out.heading("Entries");
     if (entries.empty()) out.line(2, "(none)");
     for (const EntryReport& entry : entries) {
-        out.line(2, "line " + std::to_string(entry.line) + ": " + utf8(entry.text));
+        out.line(2, utf8(entryPlace(entry)) + ": " + utf8(entry.text));
         if (entry.pass != 0 && !entry.failedHere && entry.resolved != entry.text) out.line(4, "resolved: " + utf8(entry.resolved));
         out.line(4, effectText(entry));
+        for (const std::wstring& replaced : entry.replaces) out.line(4, "replaces " + utf8(replaced));
         for (const EntryWarning& warning : entry.warnings) {
             out.line(4, "warning: " + utf8(warning.message));
             for (const std::wstring& instead : warning.instead) out.line(6, "instead: " + utf8(instead));
@@ -186,7 +190,8 @@ void renderLocatedWarnings(TextOut& out, const CheckReport& report) {
     const std::string file = utf8(report.configuration.path);
     for (const EntryReport& entry : report.entries)
         for (const EntryWarning& warning : entry.warnings)
-            out.line(0, file + ":" + std::to_string(entry.line) + ": warning: " + utf8(warning.message));
+            out.line(0, (entry.file.empty() ? file : utf8(entry.file)) + ":" + std::to_string(entry.line) +
+                            ": warning: " + utf8(warning.message));
 }
 
 void renderOutcome(TextOut& out, const CheckReport& report) {

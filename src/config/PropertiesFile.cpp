@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Failure.h"
 #include "common/Guard.h"
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
@@ -190,8 +191,22 @@ PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry
         trim(outcome.name);
         trim(outcome.value);
         if (m_properties.isJavaSystemProperty(line)) {
-            m_properties.addJavaSystemProperty(line);
+            if (m_source == Source::user)
+                m_properties.addUserJvmOption(line);
+            else
+                m_properties.addJavaSystemProperty(line);
             outcome.effect = Effect::addsOption;
+        } else if (!propertyKeyTraits(outcome.name)) {
+            // Neither an option nor a key: ignored, as it always was.
+        } else if (m_filter && !m_filter(m_properties, outcome.name, outcome.value)) {
+            outcome.refused = true;
+        } else if (m_source == Source::user) {
+            try {
+                applyPropertyKey(m_properties, entry.getLineNumber(), outcome.name, outcome.value);
+                outcome.effect = Effect::setsKey;
+            } catch (const FailureMessage& message) {
+                outcome.problem = message;
+            }
         } else if (applyPropertyKey(m_properties, entry.getLineNumber(), outcome.name, outcome.value)) {
             outcome.effect = Effect::setsKey;
         }

@@ -25,7 +25,16 @@ public:
         otherWithLateVariables,
     };
 
-    explicit PropertiesFile(Properties& properties) : m_properties(properties), m_variables(properties) {}
+    // Which keys a file's entries may set, with the settings as they are: a file that may
+    // set only some (the user's own options file) ignores the others. Null: every key.
+    using KeyFilter = bool (*)(const Properties&, const std::wstring& name, const std::wstring& value);
+
+    // The user's file: its JVM options follow the .lap's, and a key it may not set, or a
+    // value a key refuses, is ignored rather than failing the start.
+    enum class Source { application, user };
+
+    explicit PropertiesFile(Properties& properties, Source source = Source::application, KeyFilter filter = nullptr)
+        : m_properties(properties), m_variables(properties), m_source(source), m_filter(filter) {}
     virtual ~PropertiesFile() = default;
 
     // The executable's path with a final ".exe" (any case) replaced by ".lap", or with
@@ -66,6 +75,8 @@ public:
         std::wstring name;
         std::wstring value;
         std::vector<std::wstring> emptyReferences;  // references that gave nothing
+        bool refused = false;  // a key that this file may not set, ignored
+        std::wstring problem;  // why the user's file's value was ignored; empty otherwise
     };
 
     // Resolves the entry's variables in place, then adds it as a JVM option or sets the
@@ -83,6 +94,8 @@ private:
 
     Properties& m_properties;
     PropertyValueVariables m_variables;
+    Source m_source;
+    KeyFilter m_filter;
     std::vector<Pass> m_entryPasses;  // the pass of each entry, by list position
     std::vector<Outcome> m_outcomes;  // what each entry did, by list position
 };

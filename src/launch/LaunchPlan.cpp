@@ -1,5 +1,7 @@
 #include "launch/LaunchPlan.h"
 
+#include <algorithm>
+
 #include "common/Guard.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
@@ -46,15 +48,65 @@ std::wstring classPathTheVmReads(const std::vector<std::wstring>& options) {
     return value;
 }
 
+// The heap size an option sets: "-Xmx", "-Xms", or empty for any other option.
+std::wstring heapSizeKind(const std::wstring& option) {
+    return startsWith(option, L"-Xmx") || startsWith(option, L"-Xms") ? option.substr(0, 4) : std::wstring();
+}
+
+// The options without the heap sizes that a later option of the same kind replaces: the
+// VM would take the later one anyway, and the list shows only what counts.
+std::vector<std::wstring> withoutReplacedSizes(const std::vector<std::wstring>& options,
+                                               const std::vector<std::wstring>& later) {
+    std::vector<std::wstring> kept;
+    for (const std::wstring& option : options) {
+        const std::wstring kind = heapSizeKind(option);
+        const bool replaced = !kind.empty() && std::any_of(later.begin(), later.end(), [&](const std::wstring& other) {
+                                  return heapSizeKind(other) == kind;
+                              });
+        if (!replaced) kept.push_back(option);
+    }
+    return kept;
+}
+
+// The user's options, each heap size kept only where no later one of its kind follows.
+std::vector<std::wstring> lastOfEachSize(const std::vector<std::wstring>& options) {
+    std::vector<std::wstring> kept;
+    for (auto option = options.begin(); option != options.end(); ++option) {
+        const std::wstring kind = heapSizeKind(*option);
+        const bool replaced = !kind.empty() && std::any_of(option + 1, options.end(), [&](const std::wstring& later) {
+                                  return heapSizeKind(later) == kind;
+                              });
+        if (!replaced) kept.push_back(*option);
+    }
+    return kept;
+}
+
+// Tells the program which file its user's options are read from, so that its own
+// settings page writes the file the launcher reads; left out when the path cannot go
+// into an option (Windows: outside the ANSI code page, without a short name).
+void addUserOptionsFile(std::vector<std::wstring>& options, const std::wstring& path) {
+    if (path.empty()) return;
+    try {
+        options.push_back(L"-Dtovir.user.options.file=" + platform::pathForVmOption(path));
+    } catch (const FailureMessage&) {
+    }
+}
+
 // The options in the order they reach the VM: the configured ones, the heap sizes, the
-// class path and library path, then the closing ones.
+// user's own, the user's file's path, the class path and library path, then the
+// closing ones. A heap size of the user's replaces the .lap's and the computed one.
 void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest& request) {
     guardedReporting(L"Error while setting up JVM init arguments.", [&] {
-        std::vector<std::wstring> options = settings.getJavaSystemProperties();
-        const std::vector<std::wstring> heap = heapOptions(heapSizes(request));
+        const std::vector<std::wstring> user = lastOfEachSize(settings.getUserJvmOptions());
+        for (const std::wstring& option : user)
+            if (!heapSizeKind(option).empty()) plan.heap.userSizes.push_back(option);
+        std::vector<std::wstring> options = withoutReplacedSizes(settings.getJavaSystemProperties(), user);
+        const std::vector<std::wstring> heap = withoutReplacedSizes(heapOptions(heapSizes(request)), user);
         plan.heap.optionsAt = options.size();
         plan.heap.optionCount = heap.size();
         options.insert(options.end(), heap.begin(), heap.end());
+        options.insert(options.end(), user.begin(), user.end());
+        addUserOptionsFile(options, settings.getUserOptionsFile());
         addClassPathAndLibraryPathOptions(options, plan.jarsInClasspath, plan.libraryPath);
         const std::vector<std::wstring> closing = closingOptions(options, settings);
         options.insert(options.end(), closing.begin(), closing.end());
@@ -114,7 +166,7 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     plan.mainThreadStackSize = lastStackSize(plan.options);
     plan.vmClassPath = classPathTheVmReads(plan.options);
     plan.startupArchive = planStartupArchive(settings.isStartupArchive(), plan,
-                                             archiveApplicationName(settings.getFullPathAndNameOfExe()));
+                                             applicationName(settings.getFullPathAndNameOfExe()));
     return plan;
 }
 
@@ -134,7 +186,7 @@ std::vector<std::wstring> optionsWithAddressSpace(const LaunchPlan& plan, std::u
     const heap::Sizes sizes = heap::finalSizes({h.requestedMaximum, h.maximumLower, h.maximumUpper},
                                                {h.requestedInitial, h.initialLower, h.initialUpper},
                                                heap::cap(true, largestFreeBlockKb));
-    const std::vector<std::wstring> heap = heapOptions(sizes);
+    const std::vector<std::wstring> heap = withoutReplacedSizes(heapOptions(sizes), h.userSizes);
     std::vector<std::wstring> options(plan.options.begin(),
                                       plan.options.begin() + static_cast<std::ptrdiff_t>(h.optionsAt));
     options.insert(options.end(), heap.begin(), heap.end());

@@ -39,6 +39,8 @@ struct HeapPlan {
     bool capByAddressSpace = false;
     std::size_t optionsAt = 0;  // where the heap options stand in LaunchPlan::options
     std::size_t optionCount = 0;
+    // The user's -Xmx and -Xms options: a computed size of the same kind gives way to them.
+    std::vector<std::wstring> userSizes;
 };
 
 struct LaunchPlan {

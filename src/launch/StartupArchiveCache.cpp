@@ -176,14 +176,6 @@ std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& libr
     return decodeText(release.c_str(), release.size(), TextEncoding::utf8);
 }
 
-std::wstring archiveApplicationName(const std::wstring& executablePath) {
-    std::wstring name = executablePath.substr(executablePath.find_last_of(L"\\/") + 1);
-    const std::wstring suffix = platform::executableSuffix;
-    std::wstring end = name.size() > suffix.size() ? name.substr(name.size() - suffix.size()) : std::wstring();
-    if (!suffix.empty() && toLowerAscii(end) == suffix) name.resize(name.size() - suffix.size());
-    return name;
-}
-
 StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, const std::wstring& applicationName) {
     using State = StartupArchivePlan::State;
     StartupArchivePlan archive;
@@ -234,7 +226,7 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     const ArchiveFiles files(archive.folder, archiveBaseName(key));
     archive.archive = files.archive;
     for (const std::wstring* path : files.all()) {
-        const std::wstring problem = platform::cacheFileProblem(*path);
+        const std::wstring problem = platform::untrustedFileProblem(*path);
         if (problem.empty()) continue;
         for (JarFacts& jar : key.jars)
             if (jar.exists) jar.contentHash = jarContentHash(jar.path);
@@ -338,7 +330,7 @@ void removeArchiveFiles(const ArchiveFiles& files) {
     for (const std::wstring* path : {&files.archive, &files.record, &files.temporary, &files.classList,
                                      &files.pending, &files.log})
         platform::removeFile(*path);
-    if (!platform::cacheFileProblem(files.failed).empty()) platform::removeFile(files.failed);
+    if (!platform::untrustedFileProblem(files.failed).empty()) platform::removeFile(files.failed);
 }
 
 // The archive an earlier start made, checked and put in place: its record first, so
@@ -413,7 +405,7 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
     const ArchiveFiles files(planned.folder, base.substr(base.find_last_of(sep) + 1));
     platform::FileLock lock(files.lock);
     if (!lock.held()) {
-        const std::wstring problem = platform::cacheFileProblem(files.lock);
+        const std::wstring problem = platform::untrustedFileProblem(files.lock);
         if (!problem.empty()) {
             // Removed (a link itself, never what it names), for the next start to make anew.
             platform::removeFile(files.lock);

@@ -17,10 +17,6 @@ std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& libr
 // The archive's state for a plan whose other parts are made; reads files, never writes.
 StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, const std::wstring& applicationName);
 
-// The application's name for its cache folder: the executable's name without its
-// folder and executable suffix.
-std::wstring archiveApplicationName(const std::wstring& executablePath);
-
 // One line on the state, for tovir-check and the debug file; the state's one word.
 std::wstring describeStartupArchive(const StartupArchivePlan& archive);
 std::wstring startupArchiveStateName(StartupArchivePlan::State state);

@@ -34,9 +34,10 @@ bool makeFolders(const std::wstring& path);
 // too, unless it is root's or this user's, or sticky).
 std::wstring cacheFolderProblem(const std::wstring& folder);
 
-// Why a file in a trusted cache folder may not be trusted: a link, not a regular file,
-// another user's, or writable by others. Empty when it is missing or may be trusted.
-std::wstring cacheFileProblem(const std::wstring& path);
+// Why a file that a later run relies on (a cache entry, the user's options file) may not
+// be trusted: a link, not a regular file, another user's, or writable by others. Empty
+// when it is missing or may be trusted.
+std::wstring untrustedFileProblem(const std::wstring& path);
 
 // Replaces `to` by `from` in one step (same folder): a reader opens the old file or the
 // new one, never a mixture. False when it could not be done.
@@ -54,7 +55,7 @@ bool makePrivateFile(const std::wstring& path);
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 
 // An exclusive lock on a lock file, created when missing (never through a link; an
-// existing one must pass cacheFileProblem); without waiting, so a second
+// existing one must pass untrustedFileProblem); without waiting, so a second
 // taker learns at once that someone else holds it. The lock goes with its holder:
 // released when this object goes, or, once kept, when the process ends, however it ends;
 // a program started with startDetached holds it too, until it ends.

@@ -35,4 +35,9 @@ std::wstring executablePathAsRun(const std::wstring& path);
 // Linux: the path itself.
 std::wstring pathForVmOption(const std::wstring& path);
 
+// The user's folder for the settings of programs, where a user may change what an
+// application's installation fixes: Linux $XDG_CONFIG_HOME when absolute, else
+// ~/.config; Windows %APPDATA% (the roaming profile). Empty when there is none.
+std::wstring userConfigurationFolder();
+
 }  // namespace platform

@@ -62,6 +62,17 @@ void Properties::setErrorShowDetail(bool show) {
     setShowErrorDetail(show);
 }
 
+void Properties::setUserOptionsFile(const std::wstring& path, bool read, const std::wstring& problem) {
+    m_userOptionsFile = path;
+    m_userOptionsRead = read;
+    m_userOptionsProblem = problem;
+}
+
+std::wstring Properties::userOptionsFileState() const {
+    if (m_userOptionsRead) return L"read";
+    return m_userOptionsProblem.empty() ? std::wstring() : L"not used: " + m_userOptionsProblem;
+}
+
 bool Properties::isJavaSystemProperty(const std::wstring& text) {
     return !text.empty() && text[0] == L'-';
 }

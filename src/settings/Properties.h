@@ -54,6 +54,11 @@ public:
     void setErrorShowDetail(bool show);
     void setStartupArchive(bool on) { m_startupArchive = on; }
     void addJavaSystemProperty(const std::wstring& text) { m_javaSystemProperties.push_back(text); }
+    void addUserJvmOption(const std::wstring& text) { m_userJvmOptions.push_back(text); }
+    void setUserOptions(bool on) { m_userOptions = on; }
+    // The user's file as the launch looked for it, whether it was read, and why one that is
+    // there was not used.
+    void setUserOptionsFile(const std::wstring& path, bool read, const std::wstring& problem);
     void addMainArgument(std::int32_t lineNumber, const std::wstring& argument);
     void addLeadingArgument(std::int32_t lineNumber, const std::wstring& argument);
     void setWorkingDir(WorkingDir dir) { m_workingDir = dir; }
@@ -94,6 +99,14 @@ public:
     bool isStartupArchive() const { return m_startupArchive; }
     std::vector<std::wstring>& getJavaSystemProperties() { return m_javaSystemProperties; }
     const std::vector<std::wstring>& getJavaSystemProperties() const { return m_javaSystemProperties; }
+    // The JVM options of the user's own file, after the .lap's.
+    const std::vector<std::wstring>& getUserJvmOptions() const { return m_userJvmOptions; }
+    bool isUserOptions() const { return m_userOptions; }
+    // The user's file as the launch looked for it (empty: none, or tovir.user.options=off).
+    const std::wstring& getUserOptionsFile() const { return m_userOptionsFile; }
+    // What became of it, for the debug file: "read", "not used: <why>", or empty when
+    // there was none.
+    std::wstring userOptionsFileState() const;
     const std::vector<std::wstring>& getCommandLineArguments() const { return m_commandLineArguments; }
     std::uint32_t getCommandLineArgumentCount() const { return m_commandLineArgumentCount; }
     const std::vector<std::wstring>& getClasspathJarsDirs() const { return m_classpathJarsDirs; }
@@ -141,6 +154,11 @@ private:
     bool m_errorShowDetail = false;
     bool m_startupArchive = false;  // tovir.startup.archive=on
     std::vector<std::wstring> m_javaSystemProperties;
+    std::vector<std::wstring> m_userJvmOptions;
+    bool m_userOptions = true;  // tovir.user.options=on
+    std::wstring m_userOptionsFile;
+    bool m_userOptionsRead = false;
+    std::wstring m_userOptionsProblem;
     std::vector<std::wstring> m_commandLineArguments;
     std::wstring m_minJavaVersion;
     std::wstring m_maxJavaVersion;

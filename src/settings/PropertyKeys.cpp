@@ -32,6 +32,13 @@ void setStartupArchive(Properties& properties, std::int32_t lineNumber, const st
     properties.setStartupArchive(value == L"on");
 }
 
+void setUserOptions(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
+    if (value != L"off" && value != L"on")
+        throw FailureMessage(L"The value of tovir.user.options on line " + decimalText(lineNumber) +
+                             L" must be off or on.");
+    properties.setUserOptions(value == L"on");
+}
+
 // Plain pointers and literals: the table needs no destructor at exit.
 constexpr PropertyKey keys[] = {
     {L"tovir.main.class", KeyKind::text, false, [](Properties& p, std::int32_t, const std::wstring& v) { p.setMainClass(v); }},
@@ -87,6 +94,7 @@ constexpr PropertyKey keys[] = {
     {L"tovir.error.show.detail", KeyKind::boolean, false,
      [](Properties& p, std::int32_t, const std::wstring& v) { p.setErrorShowDetail(parseBoolean(v)); }},
     {L"tovir.startup.archive", KeyKind::text, false, setStartupArchive},
+    {L"tovir.user.options", KeyKind::text, false, setUserOptions},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "settings/Properties.h"
 #include "startup/FailureReport.h"
+#include "startup/UserOptionsFile.h"
 
 Properties* buildProperties(const std::vector<std::wstring>& arguments) {
     return guardedDefault([&] {
@@ -48,11 +49,15 @@ void loadConfiguration(Properties& properties, LoadRecord* record) {
             PropertiesFile::EntryList entries =
                 PropertiesFile::readConfiguration(fileName, record ? &record->encoding : nullptr);
             PropertiesFile file(properties);
+            PropertiesFile userFile(properties, PropertiesFile::Source::user, userMaySet);
+            PropertiesFile::EntryList userEntries;
             // Kept up to date as the load goes, so that a failure leaves what happened so far.
             auto keep = [&] {
                 if (!record) return;
                 record->passes = file.entryPasses();
                 record->outcomes = file.outcomes();
+                record->user.passes = userFile.entryPasses();
+                record->user.outcomes = userFile.outcomes();
             };
             if (record) {
                 record->read = true;
@@ -61,10 +66,26 @@ void loadConfiguration(Properties& properties, LoadRecord* record) {
             try {
                 file.applyPassesBeforeSelection(entries);
                 keep();
+                // After the .lap's settings, which may turn it off or bound what it sets.
+                if (properties.isUserOptions()) {
+                    const std::wstring userFileName = userOptionsFileName(properties.getFullPathAndNameOfExe());
+                    UserOptionsRead user = readUserOptions(userFileName);
+                    properties.setUserOptionsFile(userFileName, user.read, user.problem);
+                    userEntries = std::move(user.entries);
+                    if (record) {
+                        record->user.fileName = userFileName;
+                        record->user.read = user.read;
+                        record->user.problem = user.problem;
+                        record->user.entries = userEntries;
+                    }
+                }
+                userFile.applyPassesBeforeSelection(userEntries);
+                keep();
                 const JVMCandidate* chosen =
                     JVMSelector(properties, record ? &record->selection : nullptr).locateMostAppropriateJvm();
                 properties.setChosenJvm(chosen);
                 file.applyPassesAfterSelection(entries, chosen->getJavaHomePath());
+                userFile.applyPassesAfterSelection(userEntries, chosen->getJavaHomePath());
                 keep();
             } catch (...) {
                 keep();

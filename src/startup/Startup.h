@@ -18,6 +18,15 @@ struct LoadRecord {
     std::vector<PropertiesFile::Pass> passes;
     std::vector<PropertiesFile::Outcome> outcomes;
     SelectionTrace selection;
+    // The user's own options file, read after the .lap's passes before the selection.
+    struct User {
+        std::wstring fileName;  // empty: none looked for
+        bool read = false;
+        std::wstring problem;
+        PropertiesFile::EntryList entries;
+        std::vector<PropertiesFile::Pass> passes;
+        std::vector<PropertiesFile::Outcome> outcomes;
+    } user;
 };
 
 // The start-up driver: vector[0] is the executable path, the rest are the arguments.

@@ -12,7 +12,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, SYSTEM_DLLS, TARGET, native_path, pe_headers, run_check
+from tovir_harness import IS_WINDOWS, SYSTEM_DLLS, TARGET, native_path, pe_headers, run_check, user_options_property
 
 SOURCE = Path(os.environ.get("TOVIR_SOURCE_DIR", Path(__file__).parents[2]))
 
@@ -194,8 +194,9 @@ def test_json_report_names_the_chosen_jvm_and_the_options_of_the_debug_records(s
     assert chosen["acceptable"] and chosen["version"].startswith("17.")
 
     # The record holds the configured options, in their order. After it the launch
-    # extends the class-path option with the jars, then adds the heap size, the library
-    # path, the command and the options of the environment, and nothing else.
+    # extends the class-path option with the jars, then adds the heap size, the user's
+    # options file, the library path, the command and the options of the environment, and
+    # nothing else.
     recorded = record_fields(properties_record, "m_javaSystemProperties")
     assert recorded == [f"-Djava.class.path={subject.classes}", "-Dfirst=1", f"-Dhome={native_path(app.root)}",
                         f"-Dlast={native_path(tmp_path)}"]
@@ -203,7 +204,7 @@ def test_json_report_names_the_chosen_jvm_and_the_options_of_the_debug_records(s
     assert options[0] == recorded[0] + f"{LIST}lib{SEP}a.jar{LIST}lib{SEP}b.jar"
     assert options[1:len(recorded)] == recorded[1:]
     assert re.fullmatch(r"-Xmx\d+k", options[len(recorded)])
-    assert options[len(recorded) + 1:] == ["-Djava.library.path=native", f"-Dsun.java.command={MAIN} one two words",
+    assert options[len(recorded) + 1:] == [user_options_property(), "-Djava.library.path=native", f"-Dsun.java.command={MAIN} one two words",
                                            "-Denv.one=1", "-Denv.two=2"]
     assert record_fields(properties_record, "m_commandLineArguments") == report["plan"]["arguments"] == args
     assert report["plan"]["mainClass"] == MAIN
@@ -559,7 +560,8 @@ def test_a_utf16_lap_as_powershell_writes_it_is_read_as_utf16(subject, app):
     launched, checked = subject.launch(), subject.check("--json")
     assert (launched.status, checked.status) == (0, 0), (launched.stderr, checked.stderr)
     report = checked.json()
-    assert report["configuration"] == {"path": native_path(app.lap), "read": True, "encoding": "UTF-16 LE"}
+    assert {name: report["configuration"][name] for name in ("path", "read", "encoding")} == \
+        {"path": native_path(app.lap), "read": True, "encoding": "UTF-16 LE"}
     assert f"-Dgreeting={GREETING}" in report["plan"]["options"]
     assert [(entry["line"], entry["text"]) for entry in report["entries"]][-2:] == \
         [(6, f"-Dgreeting={GREETING}"), (7, "tovir.mian.class=x")]

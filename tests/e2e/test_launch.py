@@ -6,7 +6,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS
+from tovir_harness import IS_WINDOWS, user_options_property
 
 pytestmark = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
                                 reason="the real JVM runs on Linux")
@@ -49,10 +49,11 @@ def test_options_reach_the_vm_in_order(app, tmp_path):
     configured = [a for a in got["inputArguments"] if a.startswith(("-Dfirst", "-Dsecond", "-Dthird", "-Dprocess"))]
     assert sorted(configured) == sorted(["-Dfirst=1", f"-Dprocess.id={pid}", "-Dsecond=\u00e9", "-Dthird=3"])
     assert [a for a in configured if a != f"-Dprocess.id={pid}"] == ["-Dfirst=1", "-Dsecond=\u00e9", "-Dthird=3"]
-    # Heap options come after every configured one, then the library path, without an
+    # Heap options come after every configured one, then the user's options file and the
+    # library path, without an
     # empty element (the JVM would read it as the current folder), and nothing else
     # (sun.java.command is not among the JVM's input arguments).
-    assert got["inputArguments"][len(configured):] == ["-Xmx65536k", "-Xms32768k",
+    assert got["inputArguments"][len(configured):] == ["-Xmx65536k", "-Xms32768k", user_options_property(),
                                                        f"-Djava.library.path={tmp_path}/native"]
     assert got["properties"]["process.id"] == str(pid)
     assert got["properties"]["second"] == "\u00e9"

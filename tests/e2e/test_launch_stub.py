@@ -9,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, TARGET, WINE, native_path, wine_env
+from tovir_harness import IS_WINDOWS, TARGET, WINE, native_path, user_options_property, wine_env
 
 pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
 
@@ -79,11 +79,12 @@ def test_launch_hands_over_options_class_and_arguments_in_order(launch, tmp_path
     assert events == [
         ("JNI_GetDefaultJavaVMInitArgs", ""),  # main's stack size: no -Xss
         # The plan's options and nothing else: no invocation hooks.
-        ("JNI_CreateJavaVM", "version=00010002 nOptions=7 ignoreUnrecognized=0"),
+        ("JNI_CreateJavaVM", "version=00010002 nOptions=8 ignoreUnrecognized=0"),
         ("option", b"-Dfirst=1"),
         ("option", b"-Dsecond=2"),
         ("option", b"-Xmx65536k"),
         ("option", b"-Xms4096k"),
+        ("option", narrow(user_options_property())),
         ("option", narrow(f"-Djava.class.path={lib}a.jar{LIST}{lib}b.jar")),
         ("option", narrow("-Djava.library.path=native")),
         ("option", narrow("-Dsun.java.command=com.example.App a  \u0436\u20ac\U0001F600")),
@@ -125,7 +126,7 @@ def test_option_text_is_narrowed_in_the_system_encoding(launch):
     options = [e[1] for e in events if e[0] == "option"]
     # Windows: the ANSI code page (1252 here), where the Cyrillic letter has no place.
     assert options == [b"-Dtext=\xe9\x80?" if IS_WINDOWS else "-Dtext=\u00e9\u20ac\u0436".encode(),
-                       b"-Dsun.java.command=com.example.App"]
+                       narrow(user_options_property()), b"-Dsun.java.command=com.example.App"]
 
 
 @pytest.mark.parametrize("fail, message, described", [

@@ -9,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, target_command
+from tovir_harness import IS_WINDOWS, target_command, user_options_property
 
 pytestmark = pytest.mark.skipif(IS_WINDOWS or "TOVIR_JAVA_CLASSES" not in os.environ,
                                 reason="the real JVM runs on Linux")
@@ -62,7 +62,9 @@ def test_input_arguments_are_exactly_the_plans_options_as_with_java(app):
     tovir, java = both(app, "tovir.test.Report", "-Xmx64m", "-Dtovir.seen=1")
     assert tovir.status == 0 and java.returncode == 0, tovir.stderr
     seen = json.loads(tovir.stdout)["inputArguments"]
-    assert seen == json.loads(java.stdout)["inputArguments"] == ["-Xmx64m", "-Dtovir.seen=1"]
+    # The launcher adds only the path of the user's options file.
+    assert json.loads(java.stdout)["inputArguments"] == ["-Xmx64m", "-Dtovir.seen=1"]
+    assert seen == ["-Xmx64m", "-Dtovir.seen=1", user_options_property()]
 
 
 def test_jps_and_jcmd_show_exactly_the_plans_options(app):
@@ -72,11 +74,12 @@ def test_jps_and_jcmd_show_exactly_the_plans_options(app):
         assert program.wait_for("waiting\n"), program.text("stderr")
         tool = {name: str(JAVA_HOME / "bin" / name) for name in ("jps", "jcmd")}
         jps = subprocess.run([tool["jps"], "-lvm"], capture_output=True, text=True, timeout=60).stdout
-        assert f"{program.pid} tovir.test.CtrlWait -Xmx64m -Dtovir.seen=1" in jps.splitlines(), jps
+        assert f"{program.pid} tovir.test.CtrlWait -Xmx64m -Dtovir.seen=1 {user_options_property()}" \
+            in jps.splitlines(), jps
         jcmd = subprocess.run([tool["jcmd"], str(program.pid), "VM.command_line"], capture_output=True, text=True,
                               timeout=60).stdout
         lines = [line.rstrip() for line in jcmd.splitlines()]
-        assert "jvm_args: -Xmx64m -Dtovir.seen=1" in lines, jcmd
+        assert f"jvm_args: -Xmx64m -Dtovir.seen=1 {user_options_property()}" in lines, jcmd
         assert "java_command: tovir.test.CtrlWait" in lines, jcmd
         assert program.finish(b"\n") == 0
     finally:

@@ -28,7 +28,7 @@ import pytest
 
 from test_console import lines_after, signals_not_ignored, started, transcript_hex, wait_for_transcript  # noqa: F401
 from test_launch_stub import read_transcript
-from tovir_harness import IS_WINDOWS, native_path, skip_under_asan, wine
+from tovir_harness import IS_WINDOWS, native_path, skip_under_asan, user_options_property, wine
 
 SEP = "\\" if IS_WINDOWS else "/"
 LIST = ";" if IS_WINDOWS else ":"
@@ -303,7 +303,8 @@ def test_options_from_environment_variables_come_after_every_option_the_launcher
     java_command = [o for o in options if o.startswith(b"-Dsun.java.command=")]
     assert len(java_command) == 1
     assert [o for o in options if o not in java_command] == [
-        b"-Dwho=the file", b"-Dlast.line=1", b"-Xmx65536k", b"-Djava.library.path=native",
+        b"-Dwho=the file", b"-Dlast.line=1", b"-Xmx65536k", narrow(user_options_property()),
+        b"-Djava.library.path=native",
         *[narrow(option) for option in ENV_SPLIT]]
 
 

@@ -117,6 +117,19 @@ def native_path(path):
     return winpath(path) if IS_WINDOWS else str(Path(path).resolve())
 
 
+def user_options_property(name="myapp"):
+    """The option that names the user's options file of a launcher called name, as a
+    start from this environment gives it: Linux XDG_CONFIG_HOME or ~/.config; Wine's
+    APPDATA, the prefix's roaming profile."""
+    if IS_WINDOWS:
+        prefix = Path(wine_env()["WINEPREFIX"])
+        user = next((prefix / "drive_c" / "users").glob("*/AppData/Roaming")).parent.parent.name
+        return f"-Dtovir.user.options.file=C:\\users\\{user}\\AppData\\Roaming\\{name}\\{name}.lap"
+    xdg = os.environ.get("XDG_CONFIG_HOME", "")
+    base = xdg if xdg.startswith("/") else os.environ["HOME"] + "/.config"
+    return f"-Dtovir.user.options.file={base}/{name}/{name}.lap"
+
+
 def wine(*args, env=None, check=True, timeout=120):
     return subprocess.run([WINE, *args], env=wine_env(env), capture_output=True, timeout=timeout, check=check)
 

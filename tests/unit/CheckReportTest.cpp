@@ -12,7 +12,7 @@ namespace {
 CheckReport fullReport() {
     CheckReport report;
     report.launcher = L"/opt/caf\u00e9/bin/app";
-    report.configuration = {L"/opt/caf\u00e9/bin/app.lap", true, L"UTF-8"};
+    report.configuration = {L"/opt/caf\u00e9/bin/app.lap", true, L"UTF-8", L"/home/ann/.config/app/app.lap", L"read"};
     EntryReport mainClass;
     mainClass.line = 2;
     mainClass.text = mainClass.resolved = L"tovir.mian.class=com.example.Main";
@@ -34,7 +34,14 @@ CheckReport fullReport() {
     jars.key = L"tovir.classpath.jars.dir";
     jars.value = L"lib";
     jars.warnings = {{WarningKind::unusableValue, L"the folder lib does not exist", {}}};
-    report.entries = {mainClass, home, jars};
+    EntryReport userHeap;
+    userHeap.file = L"/home/ann/.config/app/app.lap";
+    userHeap.line = 2;
+    userHeap.text = userHeap.resolved = userHeap.value = L"-Xmx1048576k";
+    userHeap.pass = 3;
+    userHeap.effect = EffectKind::addsOption;
+    userHeap.replaces = {L"line 9: -Xmx512m"};
+    report.entries = {mainClass, home, jars, userHeap};
     JvmCandidateReport old{L"/usr/lib/jvm", L"/usr/lib/jvm/java-8", L"1.8.0_392", L"jre", L"server",
                            L"/usr/lib/jvm/java-8/jre/lib/amd64/server/libjvm.so", true, true,
                            {RejectionKind::belowMinimum, L"11"}};
@@ -62,7 +69,7 @@ CheckReport fullReport() {
 CheckReport failedReport() {
     CheckReport report;
     report.launcher = L"C:\\Apps\\run.exe";
-    report.configuration = {L"C:\\Apps\\run.lap", true, L"ISO 8859-1"};
+    report.configuration = {L"C:\\Apps\\run.lap", true, L"ISO 8859-1", L"", L""};
     EntryReport option;
     option.line = 1;
     option.text = option.resolved = L"-cp lib\\*";
@@ -94,6 +101,7 @@ TEST(CheckReport, TextHasOneSectionPerStage) {
               "\n"
               "Configuration file\n"
               "  /opt/caf\xc3\xa9/bin/app.lap, read as UTF-8\n"
+              "  user's options file: /home/ann/.config/app/app.lap (read)\n"
               "\n"
               "Entries\n"
               "  line 2: tovir.mian.class=com.example.Main\n"
@@ -106,6 +114,9 @@ TEST(CheckReport, TextHasOneSectionPerStage) {
               "  line 7: tovir.classpath.jars.dir=lib\n"
               "    pass 1: sets tovir.classpath.jars.dir to \"lib\"\n"
               "    warning: the folder lib does not exist\n"
+              "  /home/ann/.config/app/app.lap:2: -Xmx1048576k\n"
+              "    pass 3: adds the JVM option -Xmx1048576k\n"
+              "    replaces line 9: -Xmx512m\n"
               "\n"
               "JVMs considered\n"
               "  1. /usr/lib/jvm/java-8\n"
@@ -222,10 +233,13 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "  \"configuration\": {\n"
               "    \"path\": \"/opt/caf\xc3\xa9/bin/app.lap\",\n"
               "    \"read\": true,\n"
-              "    \"encoding\": \"UTF-8\"\n"
+              "    \"encoding\": \"UTF-8\",\n"
+              "    \"userFile\": \"/home/ann/.config/app/app.lap\",\n"
+              "    \"userFileState\": \"read\"\n"
               "  },\n"
               "  \"entries\": [\n"
               "    {\n"
+              "      \"file\": \"\",\n"
               "      \"line\": 2,\n"
               "      \"text\": \"tovir.mian.class=com.example.Main\",\n"
               "      \"resolved\": \"tovir.mian.class=com.example.Main\",\n"
@@ -234,6 +248,7 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "      \"effect\": {\n"
               "        \"kind\": \"none\"\n"
               "      },\n"
+              "      \"replaces\": [],\n"
               "      \"warnings\": [\n"
               "        {\n"
               "          \"kind\": \"unknown-key\",\n"
@@ -245,6 +260,7 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "      ]\n"
               "    },\n"
               "    {\n"
+              "      \"file\": \"\",\n"
               "      \"line\": 5,\n"
               "      \"text\": \"-Dapp.home=${SELF_HOME}\",\n"
               "      \"resolved\": \"-Dapp.home=/opt/caf\xc3\xa9\",\n"
@@ -254,9 +270,11 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "        \"kind\": \"option\",\n"
               "        \"option\": \"-Dapp.home=/opt/caf\xc3\xa9\"\n"
               "      },\n"
+              "      \"replaces\": [],\n"
               "      \"warnings\": []\n"
               "    },\n"
               "    {\n"
+              "      \"file\": \"\",\n"
               "      \"line\": 7,\n"
               "      \"text\": \"tovir.classpath.jars.dir=lib\",\n"
               "      \"resolved\": \"tovir.classpath.jars.dir=lib\",\n"
@@ -267,6 +285,7 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "        \"key\": \"tovir.classpath.jars.dir\",\n"
               "        \"value\": \"lib\"\n"
               "      },\n"
+              "      \"replaces\": [],\n"
               "      \"warnings\": [\n"
               "        {\n"
               "          \"kind\": \"unusable-value\",\n"
@@ -274,6 +293,22 @@ TEST(CheckReport, JsonHoldsEveryField) {
               "          \"instead\": []\n"
               "        }\n"
               "      ]\n"
+              "    },\n"
+              "    {\n"
+              "      \"file\": \"/home/ann/.config/app/app.lap\",\n"
+              "      \"line\": 2,\n"
+              "      \"text\": \"-Xmx1048576k\",\n"
+              "      \"resolved\": \"-Xmx1048576k\",\n"
+              "      \"pass\": 3,\n"
+              "      \"failedHere\": false,\n"
+              "      \"effect\": {\n"
+              "        \"kind\": \"option\",\n"
+              "        \"option\": \"-Xmx1048576k\"\n"
+              "      },\n"
+              "      \"replaces\": [\n"
+              "        \"line 9: -Xmx512m\"\n"
+              "      ],\n"
+              "      \"warnings\": []\n"
               "    }\n"
               "  ],\n"
               "  \"jvms\": {\n"

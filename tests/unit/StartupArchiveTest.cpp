@@ -6,6 +6,7 @@
 #include "platform/CacheFiles.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
+#include "settings/ConfigurationFileName.h"
 #include "TempDir.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(StartupArchive, TheBackgroundDumpTakesNoRunsArgumentsAgentsOrOutputs) {
 }
 
 TEST(StartupArchive, ApplicationNameDropsFolderAndExecutableSuffix) {
-    EXPECT_EQ(archiveApplicationName(nativePath(L"/opt/app/bin/myapp") + platform::executableSuffix), L"myapp");
+    EXPECT_EQ(applicationName(nativePath(L"/opt/app/bin/myapp") + platform::executableSuffix), L"myapp");
 }
 
 TEST(CacheFiles, ALockHasOneHolderAtATime) {

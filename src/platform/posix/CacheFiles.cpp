@@ -112,7 +112,7 @@ std::wstring cacheFolderProblem(const std::wstring& folder) {
     return std::wstring();
 }
 
-std::wstring cacheFileProblem(const std::wstring& path) {
+std::wstring untrustedFileProblem(const std::wstring& path) {
     struct stat info {};
     if (lstat(toNarrow(path).c_str(), &info) != 0) return errno == ENOENT ? std::wstring() : L"the file " + path + L" cannot be read";
     if (S_ISLNK(info.st_mode)) return L"the file " + path + L" is a link";
@@ -131,7 +131,7 @@ bool removeFile(const std::wstring& path) {
 bool makePrivateFile(const std::wstring& path) {
     const int fd = open(toNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return close(fd) == 0;
-    return errno == EEXIST && cacheFileProblem(path).empty();
+    return errno == EEXIST && untrustedFileProblem(path).empty();
 }
 
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {

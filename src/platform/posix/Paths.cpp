@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Environment.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 
@@ -33,6 +34,15 @@ std::wstring executablePathAsRun(const std::wstring& path) {
 
 std::wstring pathForVmOption(const std::wstring& path) {
     return path;  // options are UTF-8, which holds every name
+}
+
+std::wstring userConfigurationFolder() {
+    // A relative value is ignored, as the XDG base directory rules say: it would name a
+    // folder below whatever the caller's folder is.
+    const std::wstring xdg = environmentVariable(L"XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == L'/') return xdg;
+    const std::wstring home = environmentVariable(L"HOME");
+    return home.empty() ? std::wstring() : home + L"/.config";
 }
 
 }  // namespace platform

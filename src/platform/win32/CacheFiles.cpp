@@ -188,7 +188,7 @@ std::wstring cacheFolderProblem(const std::wstring& folder) {
     return securityProblem(folder, L"the cache folder ");
 }
 
-std::wstring cacheFileProblem(const std::wstring& path) {
+std::wstring untrustedFileProblem(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -204,7 +204,7 @@ bool makePrivateFile(const std::wstring& path) {
     Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file.valid()) return true;
-    return GetLastError() == ERROR_FILE_EXISTS && cacheFileProblem(path).empty();
+    return GetLastError() == ERROR_FILE_EXISTS && untrustedFileProblem(path).empty();
 }
 
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
@@ -231,7 +231,7 @@ FileLock::FileLock(const std::wstring& path)
     : m_handle(reinterpret_cast<std::intptr_t>(
           CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
-    if (held() && !cacheFileProblem(path).empty()) {
+    if (held() && !untrustedFileProblem(path).empty()) {
         CloseHandle(reinterpret_cast<HANDLE>(m_handle));
         m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
     }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/Failure.h"
+#include "platform/Environment.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -58,6 +59,12 @@ std::wstring pathForVmOption(const std::wstring& path) {
     throw FailureMessage(
         L"This path has characters outside the system code page and no short name, so it cannot be passed to the "
         L"JVM: " + path);
+}
+
+std::wstring userConfigurationFolder() {
+    // A relative value would name a folder below the caller's: none then.
+    const std::wstring appData = environmentVariable(L"APPDATA");
+    return isAbsolutePath(appData) ? appData : std::wstring();
 }
 
 }  // namespace platform
