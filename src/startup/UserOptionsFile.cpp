@@ -1,7 +1,7 @@
 #include "startup/UserOptionsFile.h"
 
 #include "common/Failure.h"
-#include "jvmselect/JVMCandidate.h"
+#include "jvmselect/JavaVersion.h"
 #include "platform/CacheFiles.h"
 #include "platform/Paths.h"
 #include "platform/platform.h"
@@ -20,18 +20,13 @@ constexpr const wchar_t* userKeys[] = {
     L"tovir.debug.file",
 };
 
-bool isLess(const std::wstring& a, const std::wstring& b) {
-    return JVMCandidate::isComparableVersionLess(JVMCandidate::comparableVersionFromRegular(a),
-                                                 JVMCandidate::comparableVersionFromRegular(b));
-}
-
 // A bound the user sets must leave the range no wider than the .lap allows: the
 // application knows which Java versions it runs on.
 bool withinBounds(const Properties& properties, const std::wstring& version) {
     const std::wstring& minimum = properties.getMinJavaVersion();
     const std::wstring& maximum = properties.getMaxJavaVersion();
-    return !version.empty() && (minimum.empty() || !isLess(version, minimum)) &&
-           (maximum.empty() || !isLess(maximum, version));
+    return !version.empty() && (minimum.empty() || compareJavaVersions(version, minimum) >= 0) &&
+           (maximum.empty() || compareJavaVersions(maximum, version) >= 0);
 }
 
 }  // namespace
