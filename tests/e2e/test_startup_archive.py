@@ -4,6 +4,7 @@ stale or foreign archive is never given to the VM; the program's status and outp
 change. Then the cache folder and its lock with the stand-in JVM, on every target."""
 import fcntl
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -216,6 +217,17 @@ def test_a_read_only_cache_folder_runs_without_an_archive(archived, tmp_path):
         folder.chmod(0o755)
 
 
+# HotSpot's own race among JVMs of one user that start at once: a JVM checks whether the
+# files in /tmp/hsperfdata_<user> are stale by taking their lock, and another JVM that meets
+# its own new file locked so prints this warning and goes on without it. java does the same.
+PERF_DATA_RACE = re.compile(r"^\[[0-9.]+s\]\[warning\]\[perf,memops\] Cannot use file /tmp/hsperfdata_\S+ "
+                            r"because it is locked by another process \(errno = 11\)\n", re.M)
+
+
+def without_perf_data_race(output):
+    return PERF_DATA_RACE.sub("", output)
+
+
 @real_jvm
 def test_twenty_first_starts_at_once_each_end_as_the_program_does(archived, tmp_path):
     app, _ = archived
@@ -223,7 +235,7 @@ def test_twenty_first_starts_at_once_each_end_as_the_program_does(archived, tmp_
     with ThreadPoolExecutor(20) as pool:
         results = list(pool.map(lambda _: app.run(env={"TOVIR_CACHE_DIR": str(cache)}), range(20)))
     for result in results:
-        assert (result.status, result.stdout) == (7, EXPECTED_OUT), result.stderr
+        assert (result.status, without_perf_data_race(result.stdout)) == (7, EXPECTED_OUT), result.stderr
         assert "cds" not in result.stderr
     assert not list(app.root.glob("hs_err*"))
     # One of them listed the classes; the next starts make the archive and use it.
