@@ -266,6 +266,15 @@ void keepReferences(std::vector<EntryWarning>& warnings, const std::wstring& wri
             }
 }
 
+// What an applied line did: its pass (counted from 1), its effect, its value with the
+// variables resolved, and the references that resolved to nothing.
+void describeApplied(const PropertiesFile::Outcome& outcome, int pass, EntryReport& report) {
+    report.pass = pass + 1;
+    report.effect = effectOf(outcome.effect);
+    report.resolved = outcome.resolved;
+    for (const std::wstring& reference : outcome.emptyReferences) report.warnings.push_back(unresolved(reference));
+}
+
 // The user's file is applied after the .lap and never fails the load: a key it may not
 // set, or a value a key refuses, is ignored.
 void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, std::vector<EntryReport>& reports) {
@@ -279,10 +288,7 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
             continue;
         }
         const PropertiesFile::Outcome& outcome = user.outcomes[i];
-        report.pass = static_cast<int>(user.passes[i]) + 1;
-        report.effect = effectOf(outcome.effect);
-        report.resolved = outcome.resolved;
-        for (const std::wstring& reference : outcome.emptyReferences) report.warnings.push_back(unresolved(reference));
+        describeApplied(outcome, static_cast<int>(user.passes[i]), report);
         if (outcome.refused) {
             report.warnings.push_back({WarningKind::ignoredLine,
                                        L"the user's options file may not set " + outcome.name + L": the line is ignored",
@@ -353,10 +359,7 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
             continue;
         }
         const PropertiesFile::Outcome& outcome = record.outcomes[i];
-        report.pass = static_cast<int>(record.passes[i]) + 1;
-        report.effect = effectOf(outcome.effect);
-        report.resolved = outcome.resolved;
-        for (const std::wstring& reference : outcome.emptyReferences) report.warnings.push_back(unresolved(reference));
+        describeApplied(outcome, static_cast<int>(record.passes[i]), report);
         if (outcome.effect == PropertiesFile::Effect::addsOption) {
             report.value = report.resolved;
             addOptionWarnings(outcome, report.warnings);
