@@ -3,10 +3,10 @@
 #include <windows.h>
 // windows.h first: these build on its types.
 #include <aclapi.h>
-#include <ntsecapi.h>
 #include <sddl.h>
 
 #include "platform/Environment.h"
+#include "platform/win32/RandomText.h"
 
 namespace platform {
 
@@ -118,14 +118,8 @@ std::wstring securityProblem(const std::wstring& path, const wchar_t* what) {
 
 // A fresh name nobody can guess, for a file created beside `path`.
 std::wstring freshName(const std::wstring& path) {
-    unsigned char random[8] = {};
-    RtlGenRandom(random, sizeof(random));
-    std::wstring name = path + L".new.";
-    for (unsigned char byte : random) {
-        name += L"0123456789abcdef"[byte >> 4];
-        name += L"0123456789abcdef"[byte & 15];
-    }
-    return name;
+    const std::string random = randomHex(8);
+    return path + L".new." + std::wstring(random.begin(), random.end());
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 #include <windows.h>
-// After windows.h: RtlGenRandom (SystemFunction036 of advapi32).
-#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -8,6 +6,7 @@
 
 #include "common/Text.h"
 #include "platform/Process.h"
+#include "platform/win32/RandomText.h"
 
 namespace platform {
 
@@ -83,14 +82,9 @@ std::wstring environmentWith(const std::wstring& name, const std::wstring& value
     return block;
 }
 
-// A new secret for each helper: random bytes as hex digits. Empty when the system gives none.
+// A new secret for each helper. Empty when the system gives none.
 std::string newSecret() {
-    unsigned char bytes[secretSize / 2];
-    if (!RtlGenRandom(bytes, sizeof bytes)) return std::string();
-    static const char digits[] = "0123456789abcdef";
-    std::string secret;
-    for (unsigned char byte : bytes) secret.append({digits[byte >> 4], digits[byte & 15]});
-    return secret;
+    return randomHex(secretSize / 2);
 }
 
 // The secret as the variable gives it; empty when it is not one.
