@@ -218,9 +218,9 @@ void requirePlanRuns(const LaunchPlan& plan) {
 
 // The launcher's failure for a VM that refuses an option: "Cannot create Java VM.", and
 // the VM's words after it where the launcher hears them again (its probe) because the
-// VM's own output is not seen with the failure.
-ReportedFailure refusalFailure(const VmRefusal& refusal) {
-    const bool heard = refusal.endsTheProcess || !platform::vmOutputShownWithFailure();
+// VM's own output is not seen with the failure: a launcher that is no console program.
+ReportedFailure refusalFailure(const VmRefusal& refusal, const std::wstring& launcher) {
+    const bool heard = refusal.endsTheProcess || !platform::isConsoleLauncher(launcher);
     return guardedReporting(L"Error while launching program with JVM.", [&] {
         return reportedFailure(cannotCreateJavaVm(heard ? refusal.vmWords : std::wstring()));
     });
@@ -257,10 +257,10 @@ void recordRefusal(CheckReport& report, const VmRefusal& refusal) {
     const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
     warnOfRefusal(report, refusal, why);
     if (refusal.endsTheProcess) {
-        recordVmEnd(report, refusalFailure(refusal), refusal.vmWords, why);
+        recordVmEnd(report, refusalFailure(refusal, report.launcher), refusal.vmWords, why);
         return;
     }
-    recordFailure(report, refusalFailure(refusal));
+    recordFailure(report, refusalFailure(refusal, report.launcher));
     report.failureReason = why;
 }
 
