@@ -14,7 +14,7 @@ from pathlib import Path
 
 import pytest
 
-from tovir_harness import IS_WINDOWS, native_path
+from tovir_harness import IS_WINDOWS, native_path, run_check
 
 pytestmark = pytest.mark.skipif(not IS_WINDOWS or "TOVIR_STUBJVM" not in os.environ,
                                 reason="the console launcher of the Windows builds, with the stub JVM")
@@ -155,3 +155,18 @@ def test_ctrl_c_reaches_initiate_exit_when_trapped(console_app, stub_home, tmp_p
         # The system's default handling ends the process at once, main still running
         # (with a status that Wine makes 0).
         assert "initiateExit 0" not in calls and "DestroyJavaVM" not in calls, (status, calls)
+
+
+def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_refuses(launch, console_app):
+    env = {"TOVIR_STUB_FAIL": "create-reason"}
+    result = launch(["-Xstub"], env=env)
+    assert result.status == 1
+    # The VM's words on standard error, the launcher's line right after them.
+    assert own_lines(result.stderr) == ["Stub option -Xstub is not valid",
+                                        f"{console_app.exe_path}: Error in Java launcher. Cannot create Java VM."]
+    shown = own_lines(result.stderr)[1:]
+    # The GUI launcher's dialog would carry the VM's words; this launcher's line does not,
+    # and the check, reading the launcher's header, says so.
+    report = run_check(["--json", "--deep", console_app.exe_path], env=env).json()
+    assert report["outcome"]["failure"] == shown[0].split(": ", 1)[1]
+    assert report["deep"]["vmMessages"].startswith("Stub option -Xstub is not valid")

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/LibraryHeader.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ TEST(LibraryHeader, PeHeadersGiveTheSubsystemInBothWidths) {
         {"no PE signature", noSignature, L"none"},
     };
     for (const Case& c : cases) EXPECT_EQ(subsystemOf(c.bytes), c.format) << c.name;
+}
+
+// This test program is a console program: Windows reads so from its image and from its
+// file (a GUI one is the end-to-end suite's); on Linux every launcher is one.
+TEST(LibraryHeader, ThisConsoleProgramIsSeenAsOne) {
+    EXPECT_TRUE(platform::isConsoleLauncher());
+    EXPECT_TRUE(platform::isConsoleLauncher(platform::executablePath()));
 }
 
 TEST(LibraryHeader, ElfIdentificationGivesTheWidthByteOrderAndProcessor) {
