@@ -1,6 +1,7 @@
 # Release package of this build: `cpack` in the build folder writes
 # tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher (on
-# Windows the console launcher tovirc.exe too), tovir-check beside it, an example .lap, the documentation, the licence and the README.
+# Windows the console launcher tovirc.exe too), tovir-check beside it, an example .lap,
+# the documentation, the licence and the README.
 # scripts/package builds all four.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -170,3 +170,14 @@ def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_refuses
     report = run_check(["--json", "--deep", console_app.exe_path], env=env).json()
     assert report["outcome"]["failure"] == shown[0].split(": ", 1)[1]
     assert report["deep"]["vmMessages"].startswith("Stub option -Xstub is not valid")
+
+
+def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_ends_the_process(launch, console_app):
+    env = {"TOVIR_STUB_FAIL": "create-abort"}
+    result = launch(env=env)
+    assert result.status == 1
+    shown = own_lines(result.stderr)
+    assert shown == [f"{console_app.exe_path}: Error in Java launcher. Cannot create Java VM."]
+    report = run_check(["--json", "--deep", console_app.exe_path], env=env).json()
+    assert report["outcome"]["failure"] == shown[0].split(": ", 1)[1]
+    assert report["deep"]["vmMessages"].startswith(INIT_ERROR)
