@@ -108,6 +108,7 @@ def test_a_failure_is_one_line_on_standard_error_and_no_dialog(launch, console_a
     assert own_lines(result.stderr) == [f"{console_app.exe_path}: {text}"], name
 
 
+@pytest.mark.win32("the launcher reads the subsystem field of its own PE32 image")
 def test_a_vm_refusing_to_start_prints_its_reason_and_the_failure_follows_without_a_probe(launch, console_app,
                                                                                          tmp_path):
     result = launch(env={"TOVIR_STUB_FAIL": "create-abort"})
