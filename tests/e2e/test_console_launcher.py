@@ -122,7 +122,6 @@ def test_a_vm_refusing_to_start_prints_its_reason_and_the_failure_follows_withou
     assert sum(line.startswith("JNI_CreateJavaVM") for line in transcript) == 1
 
 
-
 def wait_for_main(program, transcript):
     """Waits until the stub's main runs (it then waits for initiateExit, a minute at most)."""
     deadline = time.monotonic() + 60
@@ -158,27 +157,25 @@ def test_ctrl_c_reaches_initiate_exit_when_trapped(console_app, stub_home, tmp_p
         assert "initiateExit 0" not in calls and "DestroyJavaVM" not in calls, (status, calls)
 
 
-def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_refuses(launch, console_app):
-    env = {"TOVIR_STUB_FAIL": "create-reason"}
-    result = launch(["-Xstub"], env=env)
-    assert result.status == 1
-    # The VM's words on standard error, the launcher's line right after them.
-    assert own_lines(result.stderr) == ["Stub option -Xstub is not valid",
-                                        f"{console_app.exe_path}: Error in Java launcher. Cannot create Java VM."]
-    shown = own_lines(result.stderr)[1:]
+# name, .lap lines, the stub's failure, what the VM prints on standard error first, the
+# beginning of what it prints
+VM_REFUSALS = [
+    ("an option it refuses", ["-Xstub"], "create-reason", ["Stub option -Xstub is not valid"],
+     "Stub option -Xstub is not valid"),
+    ("it ends the process", [], "create-abort", [], INIT_ERROR),
+]
+
+
+@pytest.mark.parametrize("name, lines, fail, vm_lines, vm_words", VM_REFUSALS, ids=[case[0] for case in VM_REFUSALS])
+def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_cannot_start(launch, console_app, name, lines,
+                                                                                       fail, vm_lines, vm_words):
+    env = {"TOVIR_STUB_FAIL": fail}
+    result = launch(lines, env=env)
+    assert result.status == 1, name
+    shown = "Error in Java launcher. Cannot create Java VM."
+    assert own_lines(result.stderr) == vm_lines + [f"{console_app.exe_path}: {shown}"], name
     # The GUI launcher's dialog would carry the VM's words; this launcher's line does not,
     # and the check, reading the launcher's header, says so.
     report = run_check(["--json", "--deep", console_app.exe_path], env=env).json()
-    assert report["outcome"]["failure"] == shown[0].split(": ", 1)[1]
-    assert report["deep"]["vmMessages"].startswith("Stub option -Xstub is not valid")
-
-
-def test_the_check_tells_the_console_launchers_own_failure_for_a_vm_that_ends_the_process(launch, console_app):
-    env = {"TOVIR_STUB_FAIL": "create-abort"}
-    result = launch(env=env)
-    assert result.status == 1
-    shown = own_lines(result.stderr)
-    assert shown == [f"{console_app.exe_path}: Error in Java launcher. Cannot create Java VM."]
-    report = run_check(["--json", "--deep", console_app.exe_path], env=env).json()
-    assert report["outcome"]["failure"] == shown[0].split(": ", 1)[1]
-    assert report["deep"]["vmMessages"].startswith(INIT_ERROR)
+    assert report["outcome"]["failure"] == shown, name
+    assert report["deep"]["vmMessages"].startswith(vm_words), name
