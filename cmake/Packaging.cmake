@@ -1,6 +1,7 @@
 # Release package of this build: `cpack` in the build folder writes
-# tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher,
-# tovir-check beside it, an example .lap, the documentation, the licence and the README.
+# tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher (on
+# Windows the console launcher tovirc.exe too), tovir-check beside it, an example .lap,
+# the documentation, the licence and the README.
 # scripts/package builds all four.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -15,6 +16,9 @@ else()
 endif()
 
 install(TARGETS tovir tovir-check RUNTIME DESTINATION . COMPONENT tovir)
+if(WIN32)
+  install(PROGRAMS ${TOVIR_CONSOLE_LAUNCHER} DESTINATION . COMPONENT tovir)
+endif()
 install(FILES docs/example.lap LICENSE README.md DESTINATION . COMPONENT tovir)
 install(DIRECTORY docs/ DESTINATION docs COMPONENT tovir FILES_MATCHING PATTERN "*.md")
 
@@ -25,7 +29,11 @@ set(CPACK_PACKAGE_FILE_NAME tovir-${PROJECT_VERSION}-${TOVIR_PACKAGE_PLATFORM})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENTS_ALL tovir)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-set(CPACK_STRIP_FILES ON)
+# The Windows programs are linked stripped already; stripping them again would only give
+# tovir.exe a new time stamp, and so set it apart from tovirc.exe.
+if(NOT WIN32)
+  set(CPACK_STRIP_FILES ON)
+endif()
 # cpack packages what is built and never builds: the package test runs it beside the
 # other tests of a finished build. scripts/package builds first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)

@@ -216,13 +216,13 @@ void requirePlanRuns(const LaunchPlan& plan) {
     });
 }
 
-// The launcher's failure for a VM that refuses an option: "Cannot create Java VM.", and
-// the VM's words after it where the launcher hears them again (its probe) because the
-// VM's own output is not seen with the failure.
-ReportedFailure refusalFailure(const VmRefusal& refusal) {
-    const bool heard = refusal.endsTheProcess || !platform::vmOutputShownWithFailure();
+// The launcher's words for a VM that cannot start: "Cannot create Java VM.", and the
+// VM's words after it where the launcher hears them again (its probe) because the VM's
+// own output is not seen with the failure: a launcher that is no console program.
+ReportedFailure cannotCreateFailure(const std::wstring& launcher, const std::wstring& vmWords) {
+    const bool heard = !platform::isConsoleLauncher(launcher);
     return guardedReporting(L"Error while launching program with JVM.", [&] {
-        return reportedFailure(cannotCreateJavaVm(heard ? refusal.vmWords : std::wstring()));
+        return reportedFailure(cannotCreateJavaVm(heard ? vmWords : std::wstring()));
     });
 }
 
@@ -257,10 +257,10 @@ void recordRefusal(CheckReport& report, const VmRefusal& refusal) {
     const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
     warnOfRefusal(report, refusal, why);
     if (refusal.endsTheProcess) {
-        recordVmEnd(report, refusalFailure(refusal), refusal.vmWords, why);
+        recordVmEnd(report, cannotCreateFailure(report.launcher, refusal.vmWords), refusal.vmWords, why);
         return;
     }
-    recordFailure(report, refusalFailure(refusal));
+    recordFailure(report, cannotCreateFailure(report.launcher, refusal.vmWords));
     report.failureReason = why;
 }
 
@@ -471,11 +471,13 @@ void recordDeepFailure(CheckReport& report, const ReportedFailure& failure, bool
     report.deep->vmMessages = vmMessages;
 }
 
-// The VM ends the process as it refuses to start.
-[[noreturn]] void deepCheckFailed(const ReportedFailure& failure) {
+// The VM ends the process as it refuses to start. The watch's failure carries the VM's
+// words; which launcher is checked decides whether its failure does.
+[[noreturn]] void deepCheckFailed(const ReportedFailure&) {
     if (g_deep.ending.exchange(true)) waitForTheEnd();
     CheckReport& report = *g_deep.report;
-    if (!g_deep.keepStaticFailure) recordVmEnd(report, failure, VmCreationWatch::printedForTheLaunch(), {});
+    const std::wstring vmWords = VmCreationWatch::printedForTheLaunch();
+    if (!g_deep.keepStaticFailure) recordVmEnd(report, cannotCreateFailure(report.launcher, vmWords), vmWords, {});
     report.deep->vmMessages = VmCreationWatch::printedByTheVm();
     report.onlyTheVmKnows.clear();
     endDeepCheck(launchFailsStatus);

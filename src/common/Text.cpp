@@ -44,6 +44,10 @@ std::wstring withoutControlCharacters(std::wstring text) {
     return text;
 }
 
+std::wstring failureLine(const std::wstring& caption, const std::wstring& text) {
+    return withoutControlCharacters(caption.empty() ? text : caption + L": " + text);
+}
+
 std::wstring escapeControlCharacters(const std::wstring& text) {
     std::wstring escaped;
     escaped.reserve(text.size());

@@ -31,6 +31,10 @@ std::wstring decimalText(Integer value) {
 // inside a value would split a line-based record, a NUL would hide the rest of it.
 std::wstring withoutControlCharacters(std::wstring text);
 
+// A failure as one line of standard error: "caption: text", or the text alone without a
+// caption, control characters but tab written as "?".
+std::wstring failureLine(const std::wstring& caption, const std::wstring& text);
+
 // The text with each control character (C0, DEL and C1) written as JSON writes it:
 // \b \f \n \r \t, else \u001b; a backslash stays, so Windows paths read as they are.
 // Text from a file or a folder name then cannot drive the terminal that shows it.

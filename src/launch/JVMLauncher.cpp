@@ -241,8 +241,11 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
     JNIEnv* env = nullptr;
     const auto create = [&] { return m_jvmLibrary->createJavaVM()(&vm, reinterpret_cast<void**>(&env), &args); };
     if (m_check) {
+        // The launcher's words heard by the check: the VM's reason only where the launcher
+        // learns it by its probe, as a console launcher's reader has just read it.
         const VmCreationWatch watch(m_reportAndExit);
-        if (create() < 0) throw FailureMessage(cannotCreateJavaVm(watch.printed()));
+        const bool probed = !platform::isConsoleLauncher(m_settings.getFullPathAndNameOfExe());
+        if (create() < 0) throw FailureMessage(cannotCreateJavaVm(probed ? watch.printed() : std::wstring()));
     } else {
         // Without hooks the VM prints its reason to its own streams, and may end the
         // process itself (VmCreationExit); the probe hears it again where those streams

@@ -49,7 +49,8 @@ std::wstring probeVmFailure(const std::wstring& library, const JavaVMInitArgs& a
 }
 
 std::wstring cannotCreateJavaVmProbed(const std::wstring& library, const JavaVMInitArgs& args) {
-    if (platform::vmOutputShownWithFailure() || !showErrorDetail()) return cannotCreateJavaVm(std::wstring());
+    // A console launcher's failure line stands right below the VM's own words.
+    if (platform::isConsoleLauncher() || !showErrorDetail()) return cannotCreateJavaVm(std::wstring());
     const std::wstring reason = probeVmFailure(library, args);
     return cannotCreateJavaVm(reason.empty() ? std::wstring(vmReasonUnknown) : reason);
 }

@@ -51,6 +51,21 @@ inline std::optional<LibraryFormat> peFormat(const unsigned char* bytes, std::si
     return format;
 }
 
+// The PE signature, the file header and the optional header up to and with its
+// subsystem field, which PE32 and PE32+ keep at the same place.
+constexpr std::size_t peSubsystemEnd = 94;
+constexpr std::uint16_t peConsoleSubsystem = 3;  // IMAGE_SUBSYSTEM_WINDOWS_CUI
+
+// The subsystem the PE headers give, from the bytes where they start; nothing when they
+// are no PE headers or their optional header ends before the field.
+inline std::optional<std::uint16_t> peSubsystem(const unsigned char* bytes, std::size_t size) {
+    if (size < peSubsystemEnd || bytes[0] != 'P' || bytes[1] != 'E' || bytes[2] || bytes[3]) return std::nullopt;
+    const std::uint16_t magic = libraryheader::littleEndian16(bytes + 24);
+    if ((magic != 0x10B && magic != 0x20B) || libraryheader::littleEndian16(bytes + 20) < peSubsystemEnd - 24)
+        return std::nullopt;
+    return libraryheader::littleEndian16(bytes + 92);
+}
+
 // The ELF identification, the file type and the machine.
 constexpr std::size_t elfHeaderSize = 20;
 

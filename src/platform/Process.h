@@ -15,14 +15,24 @@ std::wstring executablePath();
 std::wstring currentDirectory();
 bool changeDirectory(const std::wstring& path);
 
-// Windows: a message box with an exclamation icon. Linux: "caption: text" on stderr
-// (the text alone without a caption), control characters but tab written as "?"; a
-// closed standard error does not end the process with SIGPIPE.
+// Whether this launcher is a console program, whose failures are a line on standard
+// error (where whoever reads them also reads what the VM printed) and never a dialog.
+// Linux: always. Windows: when the subsystem field of its own image's PE header is the
+// console's, as in tovirc.exe or any copy of tovir.exe with that field changed.
+bool isConsoleLauncher();
+
+// The same of the launcher executable at the path, read from its file, for a check of
+// it. Windows: false when the file is no PE file.
+bool isConsoleLauncher(const std::wstring& executable);
+
+// Windows GUI launcher: a message box with an exclamation icon. Console launcher (Linux,
+// and on Windows see isConsoleLauncher): failureLine on standard error; a closed standard
+// error does not end the process with SIGPIPE.
 void showFailureDialog(const std::wstring& caption, const std::wstring& text);
 
-// The failure dialog with a page that helps (offer: the sentence that names it). Windows:
-// the dialog asks whether to open it (Yes/No), and the shell opens it only on Yes. Linux:
-// the failure line with the offer after it.
+// The failure dialog with a page that helps (offer: the sentence that names it). Windows
+// GUI launcher: the dialog asks whether to open it (Yes/No), and the shell opens it only
+// on Yes. Console launcher: the failure line with the offer after it, nothing opened.
 void showFailureOffer(const std::wstring& caption, const std::wstring& text, const std::wstring& offer,
                       const std::wstring& page);
 

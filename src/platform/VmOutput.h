@@ -21,11 +21,6 @@ void writeVmOutput(std::FILE* stream, const std::string& text);
 // Linux.
 std::wstring fromVmText(const std::string& text);
 
-// Whether whoever sees the launcher's failure also sees what the VM printed: Linux yes,
-// both are lines on the same terminal or log; Windows no, the failure is a dialog of a
-// program without a console, and the VM's streams lead nowhere a person looks.
-bool vmOutputShownWithFailure();
-
 // Whether a launch whose VM ends the process itself as it refuses to start (HotSpot's
 // "Error occurred during initialization of VM") leaves the launcher no word: Linux yes,
 // only the VM's own lines remain, as with java; Windows no, the launcher's handler of the

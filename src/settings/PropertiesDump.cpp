@@ -3,7 +3,9 @@
 #include "common/Text.h"
 
 // One line for the debug file. The field order is the established record format, not
-// the declaration order.
+// the declaration order. The keys that came later (the main jar, the download page) are
+// shown beside what they belong to, and only when set, so that a record of a .lap
+// without them keeps that format.
 std::wstring Properties::toString() const {
     return toString({std::wstring(), std::wstring(), m_debugFile});
 }
@@ -14,9 +16,11 @@ std::wstring Properties::toString(const LaunchTexts& launch) const {
     text += L",m_customJavaHomePath=" + m_customJavaHomePath;
     text += L",m_customBinJvmDir=" + m_customBinJvmDir;
     text += L",m_mainClass=" + m_mainClass;
+    if (!m_mainJar.empty()) text += L",m_mainJar=" + m_mainJar;
     text += L",m_customJvmPath=" + m_customJvmPath;
     text += L",m_minJavaVersion=" + m_minJavaVersion;
     text += L",m_maxJavaVersion=" + m_maxJavaVersion;
+    if (!m_jvmDownloadUrl.empty()) text += L",m_jvmDownloadUrl=" + m_jvmDownloadUrl;
     text += L",m_trapConsoleCtrl=" + m_trapConsoleCtrl;
     text += L",m_jarsInClasspath=" + launch.jarsInClasspath;
     text += L",m_libraryPath=" + launch.libraryPath;

@@ -1,5 +1,5 @@
-# The end-to-end suite runs the real executables of this build, the launcher and
-# tovir-check. Under Wine it needs the emulator and the target's registry view; on Linux
+# The end-to-end suite runs the real executables of this build, the launcher (on Windows
+# also the console launcher) and tovir-check. Under Wine it needs the emulator and the target's registry view; on Linux
 # the machine's JVM.
 find_program(TOVIR_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(TOVIR_E2E_ENV
@@ -29,6 +29,9 @@ if(TOVIR_SANITIZE)
   # The harness then runs every process with the sanitizer options HotSpot needs and
   # fails a case on any sanitizer report.
   list(APPEND TOVIR_E2E_ENV TOVIR_SANITIZED=1)
+endif()
+if(WIN32)
+  list(APPEND TOVIR_E2E_ENV TOVIR_CONSOLE_EXE=${TOVIR_CONSOLE_LAUNCHER})
 endif()
 if(TARGET stubjvm)
   list(APPEND TOVIR_E2E_ENV TOVIR_STUBJVM=$<TARGET_FILE:stubjvm>)

@@ -1,7 +1,9 @@
-"""The Windows executables are what users ship: the right format, a GUI program, and
-nothing to install beside them."""
+"""The Windows executables are what users ship: the right format, a GUI program (and its
+console twin), and nothing to install beside them."""
 import os
 import re
+import struct
+from pathlib import Path
 
 import pytest
 
@@ -25,8 +27,30 @@ def test_is_a_gui_program(headers):
     assert re.search(r"^Subsystem\s+00000002", headers, re.M)
 
 
+def imports(headers):
+    return set(re.findall(r"DLL Name: (\S+)", headers))
+
+
+def test_the_console_launcher_is_a_console_program_with_the_same_imports(headers):
+    console = pe_headers(os.environ["TOVIR_CONSOLE_EXE"])
+    assert re.search(r"^Subsystem\s+00000003", console, re.M)
+    assert imports(console) == imports(headers)
+
+
+def test_the_console_launcher_differs_from_the_launcher_in_its_subsystem_field_alone():
+    # The launcher reads the field to know which it is: nothing else may tell them apart.
+    gui = Path(os.environ["TOVIR_EXE"]).read_bytes()
+    console = Path(os.environ["TOVIR_CONSOLE_EXE"]).read_bytes()
+    optional_header = struct.unpack_from("<I", gui, 0x3C)[0] + 24
+    checksum, subsystem = optional_header + 64, optional_header + 68
+    assert len(console) == len(gui)
+    differing = {i for i, (a, b) in enumerate(zip(gui, console)) if a != b}
+    assert subsystem in differing
+    assert differing <= {subsystem, subsystem + 1, *range(checksum, checksum + 4)}
+
+
 def test_imports_only_system_dlls(headers):
-    imported = set(re.findall(r"DLL Name: (\S+)", headers))
+    imported = imports(headers)
     assert imported <= SYSTEM_DLLS, imported - SYSTEM_DLLS
     assert {"KERNEL32.dll", "USER32.dll"} <= imported
 

@@ -56,12 +56,16 @@ def package(tmp_path_factory):
 
 @pytest.mark.win32("the 32-bit build's own package, named windows-x86")
 def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(package):
-    programs = {"tovir.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
+    programs = {"tovir.exe", "tovirc.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
     names = {path.name for path in package.iterdir()}
     assert programs | {"example.lap", "LICENSE", "README.md", "docs"} <= names
     assert DOCS <= {path.name for path in (package / "docs").iterdir()}
     assert "MIT License" in (package / "LICENSE").read_text()
-    if not IS_WINDOWS:
+    if IS_WINDOWS:
+        # As built: the console launcher stays the launcher with its subsystem field changed.
+        for program in programs:
+            assert (package / program).read_bytes() == (BUILD_DIR / "src" / program).read_bytes(), program
+    else:
         assert all(os.access(package / program, os.X_OK) for program in programs)
         # Shipped stripped: the symbol table is a fifth of the launcher, and nobody needs it.
         for program in programs:

@@ -22,7 +22,9 @@
                     first "Stub reason line 00001 ...", the last "Stub reason ends";
      main-exit      main prints a line, then calls the "exit" hook with 7, as
                     System.exit(7) does.
-   A hook that returns is followed by the end a VM would make itself.
+   A hook that returns is followed by the end a VM would make itself. With
+   TOVIR_STUB_MAIN_PRINTS set, main prints a line to standard output and one to standard
+   error, as a Java program's System.out and System.err do.
    JNI_GetDefaultJavaVMInitArgs answers a JNI 1.1 request with a javaStackSize of
    TOVIR_STUB_DEFAULT_STACK_KB kilobytes (0 without it, as HotSpot on Windows). With
    TOVIR_STUB_RECORD_STACK set, JNI_CreateJavaVM records the size of the stack of the
@@ -337,6 +339,12 @@ static void JNICALL CallStaticVoidMethodV(JNIEnv* env, jclass cls, jmethodID met
     snprintf(line, sizeof line, "CallStaticVoidMethod %s %ld", ((StubObject*)cls)->name, (long)array->length);
     transcriptLine(line);
     if (failing("main-exception")) raise("main");
+    if (getenv("TOVIR_STUB_MAIN_PRINTS")) {
+        printf("stub main: %ld arguments\n", (long)array->length);
+        fflush(stdout);
+        fputs("stub main: on standard error\n", stderr);
+        fflush(stderr);
+    }
     if (failing("main-exit")) {
         vmPrint(stderr, "stub main says %s\n", "goodbye");
         vmExit(7);

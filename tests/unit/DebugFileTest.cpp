@@ -110,6 +110,21 @@ TEST(DebugFile, SettingsDumpFollowsTheRecordFormat) {
                                 L"m_commandLineArguments[3]=cfg");
 }
 
+// Unset, they leave the record as it was (above); set, each stands beside what it belongs to.
+TEST(DebugFile, SettingsDumpShowsTheMainJarAndTheDownloadPageWhenSet) {
+    Properties p;
+    p.setFullPathAndNameOfExe(nativePath(L"/x/bin/l.exe"));
+    p.setCallerDir(L"cd");
+    p.setMainJar(L"lib/app.jar", 3);
+    p.setJvmDownloadUrl(L"http://example.com/java");  // shown as written, though never offered
+    EXPECT_EQ(p.toString(), L"m_fullPathAndNameOfExe=" + nativePath(L"/x/bin/l.exe") + L",m_selfHomePath=" +
+                                nativePath(L"/x") +
+                                L",m_customJavaHomePath=,m_customBinJvmDir=,m_mainClass=,m_mainJar=lib/app.jar,"
+                                L"m_customJvmPath=,m_minJavaVersion=,m_maxJavaVersion=,"
+                                L"m_jvmDownloadUrl=http://example.com/java,m_trapConsoleCtrl=,m_jarsInClasspath=,"
+                                L"m_libraryPath=,m_debugFile=,m_callerDir=cd");
+}
+
 TEST(DebugFile, TwoRecordsPerLaunchAndNoneWithoutADebugFile) {
     TempDir dir;
     const std::wstring path = dir.at(L"debug.txt");

@@ -77,10 +77,11 @@ const std::vector<std::string> hookOptionLines = {
     "option-extra-info-set",     "option " + hex("abort"), "option-extra-info-set",
 };
 
-// Where the VM's own output is seen with the failure (Linux), the launcher's failure
-// follows it alone; elsewhere a probe heard the reason, which the failure carries.
+// Where the VM's own output is seen with the failure (a console program: Linux, and this
+// test program on Windows as well), the launcher's failure follows it alone; elsewhere (the
+// GUI launcher, the end-to-end suite's) a probe heard the reason, which the failure carries.
 std::string withProbedReason(const std::string& reason) {
-    return onWindows && !reason.empty() ? " " + reason : "";
+    return !platform::isConsoleLauncher() && !reason.empty() ? " " + reason : "";
 }
 
 class Launcher : public ::testing::Test {

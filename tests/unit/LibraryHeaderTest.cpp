@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/LibraryHeader.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -75,6 +76,46 @@ TEST(LibraryHeader, PeHeadersGiveTheWidthAndTheProcessor) {
         {"no PE signature", noSignature, L"not recognised"},
     };
     for (const Case& c : cases) EXPECT_EQ(described(readPe(c.bytes)), c.format) << c.name;
+}
+
+// The optional header as far as its subsystem field, with the size the file header gives it.
+std::string peImage(std::uint16_t magic, std::uint16_t subsystem, std::uint16_t optionalHeaderSize = 0xE0) {
+    std::string bytes = peFile(0x014C, magic);
+    bytes.resize(peOffset + platform::peSubsystemEnd);
+    put16(bytes, peOffset + 20, optionalHeaderSize);
+    put16(bytes, peOffset + 92, subsystem);
+    return bytes;
+}
+
+std::wstring subsystemOf(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::optional<std::uint16_t> subsystem = platform::peSubsystem(data + peOffset, bytes.size() - peOffset);
+    return subsystem ? std::to_wstring(*subsystem) : L"none";
+}
+
+// The console launcher is the GUI one with this field changed, so both widths must give it.
+TEST(LibraryHeader, PeHeadersGiveTheSubsystemInBothWidths) {
+    std::string noSignature = peImage(0x10B, 3);
+    noSignature[peOffset + 1] = 'X';
+    const Case cases[] = {
+        {"PE32 GUI", peImage(0x10B, 2), L"2"},
+        {"PE32 console", peImage(0x10B, 3), L"3"},
+        {"PE32+ GUI", peImage(0x20B, 2), L"2"},
+        {"PE32+ console", peImage(0x20B, 3), L"3"},
+        {"the smallest optional header that holds it", peImage(0x10B, 3, 70), L"3"},
+        {"an optional header that ends before it", peImage(0x10B, 3, 69), L"none"},
+        {"headers cut before its second byte", peImage(0x20B, 3).substr(0, peOffset + 93), L"none"},
+        {"a ROM image's magic number", peImage(0x107, 3), L"none"},
+        {"no PE signature", noSignature, L"none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(subsystemOf(c.bytes), c.format) << c.name;
+}
+
+// This test program is a console program: Windows reads so from its image and from its
+// file (a GUI one is the end-to-end suite's); on Linux every launcher is one.
+TEST(LibraryHeader, ThisConsoleProgramIsSeenAsOne) {
+    EXPECT_TRUE(platform::isConsoleLauncher());
+    EXPECT_TRUE(platform::isConsoleLauncher(platform::executablePath()));
 }
 
 TEST(LibraryHeader, ElfIdentificationGivesTheWidthByteOrderAndProcessor) {

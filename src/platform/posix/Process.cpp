@@ -79,15 +79,19 @@ bool changeDirectory(const std::wstring& path) {
     return chdir(toNarrow(path).c_str()) == 0;
 }
 
+bool isConsoleLauncher() {
+    return true;
+}
+
+bool isConsoleLauncher(const std::wstring&) {
+    return true;
+}
+
 void showFailureDialog(const std::wstring& caption, const std::wstring& text) {
     // The process ends right after: a closed standard error must not turn the failure
     // status 1 into death by SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
-    const std::string line = toNarrow(withoutControlCharacters(text));
-    if (caption.empty())
-        std::fprintf(stderr, "%s\n", line.c_str());
-    else
-        std::fprintf(stderr, "%s: %s\n", toNarrow(withoutControlCharacters(caption)).c_str(), line.c_str());
+    std::fprintf(stderr, "%s\n", toNarrow(failureLine(caption, text)).c_str());
     std::fflush(stderr);
 }
 

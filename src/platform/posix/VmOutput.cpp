@@ -36,8 +36,4 @@ std::wstring vmMissingLibraryWords(const std::wstring& path) {
     return path + L": cannot open shared object file: No such file or directory";
 }
 
-bool vmOutputShownWithFailure() {
-    return true;
-}
-
 }  // namespace platform

@@ -1,8 +1,5 @@
 #include <windows.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "common/Failure.h"
@@ -11,6 +8,7 @@
 #include "platform/JVMLibrary.h"
 #include "platform/LibraryHeader.h"
 #include "platform/Paths.h"
+#include "platform/win32/PeFile.h"
 
 namespace platform {
 
@@ -50,15 +48,8 @@ const wchar_t ownProcessor[] = L"ARM";
 
 // The format of the PE file at path; nothing when it is no PE file.
 std::optional<LibraryFormat> readFormat(const std::wstring& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"), &std::fclose);
-    if (!file) return std::nullopt;
-    unsigned char dos[dosHeaderSize];
-    const std::optional<std::uint32_t> peOffset = peHeadersOffset(dos, std::fread(dos, 1, sizeof dos, file.get()));
-    // fseek takes a long, 32 bits on Windows.
-    if (!peOffset || *peOffset > 0x7FFFFFFF || std::fseek(file.get(), static_cast<long>(*peOffset), SEEK_SET) != 0)
-        return std::nullopt;
     unsigned char pe[peHeadersSize];
-    return peFormat(pe, std::fread(pe, 1, sizeof pe, file.get()));
+    return peFormat(pe, readPeHeaders(path, pe, sizeof pe));
 }
 
 }  // namespace

@@ -83,8 +83,4 @@ std::wstring vmMissingLibraryWords(const std::wstring&) {
     return L"Can't find dependent libraries";
 }
 
-bool vmOutputShownWithFailure() {
-    return false;
-}
-
 }  // namespace platform
