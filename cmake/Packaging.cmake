@@ -15,7 +15,7 @@ else()
   set(CPACK_GENERATOR TGZ)
 endif()
 
-install(TARGETS tovir tovir-check RUNTIME DESTINATION . COMPONENT tovir)
+install(TARGETS tovir tovir-check tovir-pack RUNTIME DESTINATION . COMPONENT tovir)
 if(WIN32)
   install(PROGRAMS ${TOVIR_CONSOLE_LAUNCHER} DESTINATION . COMPONENT tovir)
 endif()
