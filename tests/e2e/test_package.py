@@ -18,7 +18,7 @@ from tovir_harness import IS_WINDOWS, TARGET
 
 BUILD_DIR = Path(os.environ.get("TOVIR_BUILD_DIR", "."))
 JAVA_HOME = Path(os.environ.get("TOVIR_JAVA_HOME", "/usr/lib/jvm/default-java"))
-DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md"}
+DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md", "shipping.md"}
 PLATFORM = {"linux": "linux-x86_64", "linux-aarch64": "linux-aarch64", "win32": "windows-x86", "win64": "windows-x64"}
 
 # The example .lap names this class and takes every jar of lib/.
@@ -56,7 +56,8 @@ def package(tmp_path_factory):
 
 @pytest.mark.win32("the 32-bit build's own package, named windows-x86")
 def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(package):
-    programs = {"tovir.exe", "tovirc.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
+    programs = ({"tovir.exe", "tovirc.exe", "tovir-check.exe", "tovir-pack.exe"} if IS_WINDOWS
+                else {"tovir", "tovir-check", "tovir-pack"})
     names = {path.name for path in package.iterdir()}
     assert programs | {"example.lap", "LICENSE", "README.md", "docs"} <= names
     assert DOCS <= {path.name for path in (package / "docs").iterdir()}
