@@ -1,5 +1,6 @@
 #include "pack/PackMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -37,6 +38,10 @@ void say(const std::wstring& text) {
     platform::writeText(stdout, "tovir-pack: " + encodeUtf8(escapeControlCharacters(text)) + "\n");
 }
 
+void warn(const std::wstring& text) {
+    platform::writeText(stderr, "tovir-pack: warning: " + encodeUtf8(escapeControlCharacters(text)) + "\n");
+}
+
 std::wstring join(const std::wstring& folder, const std::wstring& name) {
     return folder.empty() || folder.back() == platform::pathSeparator ? folder + name : folder + platform::pathSeparator + name;
 }
@@ -66,7 +71,7 @@ bool isWindows(const std::wstring& target) {
 // Where the launcher of a target is: FOLDER/TARGET/tovir[.exe] with --launchers; else
 // the launcher beside tovir-pack for its own target, launchers/TARGET/ beside it for others.
 std::wstring launcherOfTarget(const PackCommand& command, const std::wstring& target) {
-    const std::wstring file = isWindows(target) ? L"tovir.exe" : L"tovir";
+    const std::wstring file = std::wstring(L"tovir") + (isWindows(target) ? L".exe" : L"");
     if (!command.launchers.empty()) return join(join(command.launchers, target), file);
     const std::wstring here = folderOf(platform::executablePath());
     if (target == TOVIR_PACK_TARGET) return join(here, file);
@@ -125,9 +130,15 @@ void readIcon(const PackCommand& command, Application& app) {
         const IconImage* largest = &app.icons.front();
         for (const IconImage& image : app.icons)
             if ((image.width == 0 ? 256 : image.width) > (largest->width == 0 ? 256 : largest->width)) largest = &image;
-        if (largest->data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) app.linuxIcon = largest->data;
-        else if (iconImagePixels(*largest, picture, error)) app.linuxIcon = writePng(picture);
-        else app.linuxIcon.clear();
+        const bool forLinux = std::any_of(command.targets.begin(), command.targets.end(),
+                                          [](const std::wstring& target) { return !isWindows(target); });
+        if (!forLinux) return;
+        if (!iconImagePixels(*largest, picture, error))
+            warn(L"the icon " + command.icon + L" gives the Linux folder no icon: " + platform::fromUtf8(error));
+        else if (largest->data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+            app.linuxIcon = largest->data;
+        else
+            app.linuxIcon = writePng(picture);
     } else if (readPng(bytes, picture, error)) {
         app.icons = iconImagesOf(picture);
         app.linuxIcon = bytes;
@@ -140,8 +151,7 @@ Application readApplication(const PackCommand& command) {
     Application app;
     app.jars = collectJars(command.input);
     if (!app.jars.error.empty()) fail(app.jars.error);
-    for (const std::wstring& warning : app.jars.warnings)
-        platform::writeText(stderr, "tovir-pack: warning: " + encodeUtf8(escapeControlCharacters(warning)) + "\n");
+    for (const std::wstring& warning : app.jars.warnings) warn(warning);
     if (command.mainClass.empty()) {
         for (std::size_t i = 0; i < app.jars.given; ++i) {
             if (!app.jars.jars[i].manifest.mainClass) continue;

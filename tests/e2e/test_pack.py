@@ -187,6 +187,17 @@ def test_usage_errors_and_refusals(tmp_path):
 
 
 @on_linux
+def test_a_launch_the_check_refuses_ends_with_status_1(tmp_path):
+    app_jar(tmp_path)
+    status, out, err = pack(["app.jar", "-n", "A", "-t", "linux", "--min-java", "99"], tmp_path)
+    launcher = tmp_path / "dist" / "linux" / "bin" / "A"
+    assert (status, err) == (1, "")
+    assert out.splitlines()[-1] == (f"tovir-pack: checked {launcher}: the launch would fail: No acceptable JVMs were "
+                                    f"found. (0 warnings, 1 error; tovir-check {launcher} tells more)")
+    assert (launcher.parent / "A.lap").read_text().splitlines()[-1] == "tovir.min.java.version=99"
+
+
+@on_linux
 def test_class_path_entries_that_cannot_be_copied_are_named(tmp_path):
     make_jar(tmp_path / "app.jar", ["Main-Class: tovir.test.JarApp", "Class-Path: helper.jar missing.jar ../up.jar"],
              "JarApp")
