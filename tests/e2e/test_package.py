@@ -110,3 +110,15 @@ def test_renamed_launcher_with_example_lap_runs_a_program(package, tmp_path):
     assert "--deep" in outcome.pop("onlyTheVmKnows")
     assert outcome == {"status": 0, "warnings": 0, "errors": 0, "failure": None, "detail": None, "reason": None,
                        "endedBy": None, "error": None}
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="the packaged Linux tool runs here; Windows packing is tested under Wine")
+def test_packaged_tovir_pack_finds_the_launcher_beside_it(package, tmp_path):
+    with zipfile.ZipFile(tmp_path / "app.jar", "w") as jar:
+        jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: com.example.Main\r\n\r\n")
+    packed = subprocess.run([str(package / "tovir-pack"), "-n", "myapp", "-t", TARGET, "app.jar"], cwd=tmp_path,
+                            capture_output=True, text=True, timeout=120)
+    # The jar holds no class: the check, run by the packaged tool, says so.
+    assert packed.returncode == 1, packed.stderr
+    assert "the launch would fail: Error occurred while attempting to find Java class com/example/Main" in packed.stdout
+    assert (tmp_path / "dist" / TARGET / "bin" / "myapp").read_bytes() == (package / "tovir").read_bytes()
