@@ -26,12 +26,8 @@ namespace {
 constexpr int packFailedStatus = 1, packUsageStatus = 2;
 
 // A failure of the packing itself: the message after "tovir-pack: error: ".
-struct PackFailure {
-    std::wstring text;
-};
-
 [[noreturn]] void fail(const std::wstring& text) {
-    throw PackFailure{text};
+    throw FailureMessage(text);
 }
 
 void say(const std::wstring& text) {
@@ -305,6 +301,8 @@ int pack(const std::vector<std::wstring>& arguments) {
     }
     bool fine = true;
     for (std::size_t i = 0; i < command.targets.size(); ++i) fine = checkFolder(command, command.targets[i], folders[i]) && fine;
+    // A verdict that did not reach its reader (a full disk, a closed pipe) must not look like one.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail(L"cannot write to standard output");
     return fine ? 0 : packFailedStatus;
 }
 
@@ -318,8 +316,6 @@ int failed(const std::wstring& why) {
 int runPackCommand(const std::vector<std::wstring>& arguments) {
     try {
         return pack(arguments);
-    } catch (const PackFailure& failure) {
-        return failed(failure.text);
     } catch (const std::bad_alloc&) {
         std::fputs("tovir-pack: error: out of memory\n", stderr);
         return packFailedStatus;
