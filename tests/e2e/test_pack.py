@@ -319,6 +319,22 @@ def test_windows_shows_the_icon_and_version_and_the_jar_runs(tmp_path, registere
     assert b"-Djava.class.path=lib\\app.jar" in options and b"-Dsun.java.command=lib\\app.jar a" in options, options
     assert ("CallStaticVoidMethod", "com/example/App 1") in events
 
+    # --console: the same executable but for its subsystem field (and checksum); it prints to a pipe.
+    status, out, err = pack(["app.jar", "-n", "Demo", "-t", TARGET, "--icon", "icon.png", "--app-version", "4.5.6.7",
+                             "--product-name", "Démo", "--copyright", "© 2026 Example",
+                             "--min-java", version, "--max-java", version, "--console", "-o", "console"], tmp_path)
+    assert status == 0, (out, err)
+    console = tmp_path / "console" / TARGET / "bin" / "Demo.exe"
+    gui_bytes, console_bytes = exe.read_bytes(), console.read_bytes()
+    header = struct.unpack_from("<I", gui_bytes, 0x3C)[0] + 24
+    differing = {i for i in range(len(gui_bytes)) if gui_bytes[i] != console_bytes[i]}
+    assert len(gui_bytes) == len(console_bytes) and header + 68 in differing
+    assert differing <= set(range(header + 64, header + 70))  # the checksum and the subsystem field
+    assert struct.unpack_from("<H", console_bytes, header + 68)[0] == 3
+    result = subprocess.run([WINE, str(console), "a"], cwd=tmp_path, capture_output=True, timeout=120,
+                            env=wine_env({"TOVIR_STUB_MAIN_PRINTS": "1"}))
+    assert (result.returncode, result.stdout.decode().splitlines()) == (0, ["stub main: 1 arguments"]), result.stderr
+
 
 @pytest.mark.skipif(TARGET != "win64", reason="the 64-bit tool under Wine against the Linux one")
 @needs_builds("win32", "win64", "linux")
