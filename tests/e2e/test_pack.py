@@ -14,7 +14,7 @@ import pytest
 
 from test_config import registered_jre  # noqa: F401 (a fixture)
 from test_launch_stub import read_transcript
-from test_main_jar import CLASSES, FULL, JAVA_HOME, make_jar
+from test_main_jar import FULL, JAVA_HOME, make_jar
 from tovir_harness import IS_WINDOWS, TARGET, WINE, target_command, user_options_property, wine, wine_env, winpath
 
 SOURCE = Path(os.environ.get("TOVIR_SOURCE_DIR", "."))
@@ -156,7 +156,7 @@ def test_usage_errors_and_refusals(tmp_path):
          "tovir-pack: error: no jar's manifest names a Main-Class (no main manifest attribute, in plain.jar); "
          "give --main-class\n"),
         (["app.jar", "-n", "A", "-t", "win64", "--launchers", "none"], 1, "",
-         f"tovir-pack: error: cannot read the win64 launcher none/win64/tovir.exe\n"),
+         "tovir-pack: error: cannot read the win64 launcher none/win64/tovir.exe\n"),
     ]
     for args, status, out, err in cases:
         result = pack(args, tmp_path)
