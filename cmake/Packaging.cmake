@@ -1,8 +1,9 @@
 # Release package of this build: `cpack` in the build folder writes
 # tovir-<version>-<platform>.zip (Windows) or .tar.gz (Linux), holding the launcher (on
-# Windows the console launcher tovirc.exe too), tovir-check beside it, an example .lap,
-# the documentation, the licence and the README.
-# scripts/package builds all four.
+# Windows the console launcher tovirc.exe too), tovir-check and tovir-pack beside it, an
+# example .lap, the documentation, the licence and the README, and, when
+# TOVIR_PACK_LAUNCHERS names them, the other targets' launchers as launchers/<target>/,
+# where tovir-pack finds them. scripts/package builds all four.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(TOVIR_PACKAGE_PLATFORM windows-x64)
@@ -15,11 +16,19 @@ else()
   set(CPACK_GENERATOR TGZ)
 endif()
 
-install(TARGETS tovir tovir-check RUNTIME DESTINATION . COMPONENT tovir)
+install(TARGETS tovir tovir-check tovir-pack RUNTIME DESTINATION . COMPONENT tovir)
 if(WIN32)
   install(PROGRAMS ${TOVIR_CONSOLE_LAUNCHER} DESTINATION . COMPONENT tovir)
 endif()
 install(FILES docs/example.lap LICENSE README.md DESTINATION . COMPONENT tovir)
+set(TOVIR_PACK_LAUNCHERS "" CACHE PATH "A folder of <target>/tovir[.exe] for the other targets, carried by the package")
+if(TOVIR_PACK_LAUNCHERS)
+  foreach(target win32 win64 linux linux-aarch64)
+    if(NOT target STREQUAL TOVIR_TARGET)
+      install(DIRECTORY ${TOVIR_PACK_LAUNCHERS}/${target} DESTINATION launchers COMPONENT tovir USE_SOURCE_PERMISSIONS)
+    endif()
+  endforeach()
+endif()
 install(DIRECTORY docs/ DESTINATION docs COMPONENT tovir FILES_MATCHING PATTERN "*.md")
 
 set(CPACK_PACKAGE_NAME tovir)

@@ -18,7 +18,7 @@ from tovir_harness import IS_WINDOWS, TARGET
 
 BUILD_DIR = Path(os.environ.get("TOVIR_BUILD_DIR", "."))
 JAVA_HOME = Path(os.environ.get("TOVIR_JAVA_HOME", "/usr/lib/jvm/default-java"))
-DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md"}
+DOCS = {"configuration.md", "troubleshooting.md", "check.md", "linux.md", "building.md", "shipping.md"}
 PLATFORM = {"linux": "linux-x86_64", "linux-aarch64": "linux-aarch64", "win32": "windows-x86", "win64": "windows-x64"}
 
 # The example .lap names this class and takes every jar of lib/.
@@ -56,7 +56,8 @@ def package(tmp_path_factory):
 
 @pytest.mark.win32("the 32-bit build's own package, named windows-x86")
 def test_package_holds_launcher_check_tool_example_docs_licence_and_readme(package):
-    programs = {"tovir.exe", "tovirc.exe", "tovir-check.exe"} if IS_WINDOWS else {"tovir", "tovir-check"}
+    programs = ({"tovir.exe", "tovirc.exe", "tovir-check.exe", "tovir-pack.exe"} if IS_WINDOWS
+                else {"tovir", "tovir-check", "tovir-pack"})
     names = {path.name for path in package.iterdir()}
     assert programs | {"example.lap", "LICENSE", "README.md", "docs"} <= names
     assert DOCS <= {path.name for path in (package / "docs").iterdir()}
@@ -109,3 +110,15 @@ def test_renamed_launcher_with_example_lap_runs_a_program(package, tmp_path):
     assert "--deep" in outcome.pop("onlyTheVmKnows")
     assert outcome == {"status": 0, "warnings": 0, "errors": 0, "failure": None, "detail": None, "reason": None,
                        "endedBy": None, "error": None}
+
+
+@pytest.mark.skipif(IS_WINDOWS, reason="the packaged Linux tool runs here; Windows packing is tested under Wine")
+def test_packaged_tovir_pack_finds_the_launcher_beside_it(package, tmp_path):
+    with zipfile.ZipFile(tmp_path / "app.jar", "w") as jar:
+        jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: com.example.Main\r\n\r\n")
+    packed = subprocess.run([str(package / "tovir-pack"), "-n", "myapp", "-t", TARGET, "app.jar"], cwd=tmp_path,
+                            capture_output=True, text=True, timeout=120)
+    # The jar holds no class: the check, run by the packaged tool, says so.
+    assert packed.returncode == 1, packed.stderr
+    assert "the launch would fail: Error occurred while attempting to find Java class com/example/Main" in packed.stdout
+    assert (tmp_path / "dist" / TARGET / "bin" / "myapp").read_bytes() == (package / "tovir").read_bytes()
