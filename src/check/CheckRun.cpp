@@ -13,10 +13,10 @@
 #include "check/EntryChecks.h"
 #include "check/EnvironmentWarnings.h"
 #include "check/JvmLibraryFile.h"
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 #include "check/ReportJson.h"
 #include "check/ReportText.h"
-#include "check/RuntimeClasses.h"
+#include "launch/RuntimeClasses.h"
 #include "check/Suggestions.h"
 #include "common/Guard.h"
 #include "common/Text.h"
@@ -24,6 +24,7 @@
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "launch/LaunchPlan.h"
+#include "launch/PlanVerdicts.h"
 #include "launch/StartupArchiveCache.h"
 #include "launch/VmCreationWatch.h"
 #include "launch/WorkingFolder.h"
@@ -191,47 +192,12 @@ void clearFailure(CheckReport& report) {
     report.failureEntry.reset();
 }
 
-// A library that tovir.jvm.path names and that cannot export JNI_CreateJavaVM (the java
-// program, another library): the launch fails to load it.
-bool namedNoJvmLibrary(const LaunchPlan& plan) {
-    return plan.jvm && plan.jvm->getFoundAt() == L"tovir.jvm.path" &&
-           platform::pathKind(plan.library) == platform::PathKind::file && !mayExportCreateJavaVm(plan.library);
-}
-
-// The steps of the launch before the VM, on the plan, in the launch's order: nothing to
-// run, the library, the options.
-void requirePlanRuns(const LaunchPlan& plan) {
-    guardedReporting(L"Error while launching program with JVM.", [&] {
-        requireLaunchable(plan);
-        if (platform::pathKind(plan.library) != platform::PathKind::file || namedNoJvmLibrary(plan)) {
-            // Nothing loads a folder or a missing file, and no JVM library is found where
-            // JNI_CreateJavaVM is not: the load says why in its own words.
-            platform::JVMLibrary library(plan.library);
-        }
-        const std::wstring mismatch = platform::jvmLibraryMismatch(plan.library);
-        if (!mismatch.empty()) throw FailureMessage(mismatch);
-        guardedReporting(L"Error while setting up JVM init arguments.", [&] {
-            if (plan.optionsFailure) throw *plan.optionsFailure;
-        });
-    });
-}
-
-// The launcher's words for a VM that cannot start: "Cannot create Java VM.", and the
-// VM's words after it where the launcher hears them again (its probe) because the VM's
-// own output is not seen with the failure: a launcher that is no console program.
-ReportedFailure cannotCreateFailure(const std::wstring& launcher, const std::wstring& vmWords) {
-    const bool heard = !platform::isConsoleLauncher(launcher);
-    return guardedReporting(L"Error while launching program with JVM.", [&] {
-        return reportedFailure(cannotCreateJavaVm(heard ? vmWords : std::wstring()));
-    });
-}
-
 // A VM that ends the process itself as it refuses to start: where the launcher then says
 // nothing, the check says so and gives the VM's words instead of the launcher's.
 void recordVmEnd(CheckReport& report, const ReportedFailure& launchersFailure, const std::wstring& vmWords,
-                 const std::wstring& why) {
+                 const std::wstring& why, bool launcherSilent) {
     report.failureReason = why;
-    if (!platform::vmEndLeavesLauncherSilent()) {
+    if (!launcherSilent) {
         recordFailure(report, launchersFailure);
         return;
     }
@@ -253,46 +219,16 @@ void warnOfRefusal(CheckReport& report, const VmRefusal& refusal, const std::wst
     line->warnings.push_back({WarningKind::refusedOption, why, {}});
 }
 
-void recordRefusal(CheckReport& report, const VmRefusal& refusal) {
+void recordRefusal(CheckReport& report, const PlanVerdicts& verdicts) {
+    const VmRefusal& refusal = *verdicts.refusal;
     const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
     warnOfRefusal(report, refusal, why);
     if (refusal.endsTheProcess) {
-        recordVmEnd(report, cannotCreateFailure(report.launcher, refusal.vmWords), refusal.vmWords, why);
+        recordVmEnd(report, *verdicts.refusalFailure, refusal.vmWords, why, verdicts.vmEndsSilently);
         return;
     }
-    recordFailure(report, cannotCreateFailure(report.launcher, refusal.vmWords));
+    recordFailure(report, *verdicts.refusalFailure);
     report.failureReason = why;
-}
-
-// The main class on no class path entry: the runtime itself may still hold it.
-std::optional<ReportedFailure> missingMainClass(const LaunchPlan& plan, const ClassLookup& lookup,
-                                                std::wstring& onlyTheVmKnows) {
-    if (lookup.found()) return std::nullopt;
-    switch (findRuntimeClass(plan.jvm->getJavaHomePath(), plan.mainClass)) {
-    case RuntimeClassLookup::found:
-        return std::nullopt;
-    case RuntimeClassLookup::unknown:
-        onlyTheVmKnows = L"the main class is on no class path entry, and the runtime's own class list cannot be "
-                         L"read: only the VM can tell whether it loads it (tovir-check --deep)";
-        return std::nullopt;
-    case RuntimeClassLookup::absent:
-        break;
-    }
-    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
-}
-
-// A main class compiled for a later Java than the chosen one: the VM refuses to load it
-// (UnsupportedClassVersionError), and the launch fails as for a class it cannot find.
-std::optional<ReportedFailure> tooNewMainClass(const LaunchPlan& plan, const std::vector<ClassPathElement>& classPath,
-                                               const ClassLookup& lookup, std::wstring& reason) {
-    const int feature = featureRelease(plan.javaVersion);
-    const std::optional<int> major = foundClassFileVersion(classPath, lookup);
-    // Class-file version 45 is Java 1.1, 52 Java 8, 61 Java 17: the release is 44 below.
-    if (feature <= 0 || !major || *major - 44 <= feature) return std::nullopt;
-    reason = plan.mainClass + L" is compiled for Java " + decimalText(*major - 44) +
-                     L" (class file version " + decimalText(*major) + L"), and the chosen JVM is Java " +
-                     decimalText(feature) + L": set tovir.min.java.version to " + decimalText(*major - 44);
-    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
 }
 
 // The entry whose value of the key the launch uses: the last that set it.
@@ -354,30 +290,12 @@ void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& 
 
 // The same main class in two elements: the first wins, and the other is most likely an
 // older copy.
-void warnOfSecondMainClass(CheckReport& report, const std::vector<ClassPathElement>& classPath, const ClassLookup& lookup,
-                           int feature) {
-    if (!lookup.found()) return;
-    const std::vector<ClassPathElement> rest(classPath.begin() + static_cast<std::ptrdiff_t>(lookup.searched.size()),
-                                             classPath.end());
-    const ClassLookup again = findClass(rest, lookup.className, feature);
-    if (!again.found()) return;
+void warnOfSecondMainClass(CheckReport& report, const MainClassVerdict& verdict) {
+    if (!verdict.secondCopy.found()) return;
     addWarning(report, L"tovir.main.class", WarningKind::likelyMistake,
-               Suggestion{lookup.className + L" is in " + lookup.searched.back().element + L" and again in " +
-                              again.searched.back().element + L": the VM loads the first",
+               Suggestion{verdict.lookup.className + L" is in " + verdict.lookup.searched.back().element +
+                              L" and again in " + verdict.secondCopy.searched.back().element + L": the VM loads the first",
                           {}});
-}
-
-// The VM reads JAVA_TOOL_OPTIONS, blank-separated, before the options it is given.
-std::vector<std::wstring> withToolOptions(const std::vector<std::wstring>& options) {
-    std::vector<std::wstring> all;
-    const std::wstring tool = platform::environmentVariable(L"JAVA_TOOL_OPTIONS");
-    for (std::size_t begin = tool.find_first_not_of(L" \t\r\n"); begin != std::wstring::npos;) {
-        const std::size_t end = std::min(tool.find_first_of(L" \t\r\n", begin), tool.size());
-        all.push_back(tool.substr(begin, end - begin));
-        begin = tool.find_first_not_of(L" \t\r\n", end);
-    }
-    all.insert(all.end(), options.begin(), options.end());
-    return all;
 }
 
 // A heap size of the user's that the heap the launcher computes (tovir.memory.*) comes
@@ -477,7 +395,9 @@ void recordDeepFailure(CheckReport& report, const ReportedFailure& failure, bool
     if (g_deep.ending.exchange(true)) waitForTheEnd();
     CheckReport& report = *g_deep.report;
     const std::wstring vmWords = VmCreationWatch::printedForTheLaunch();
-    if (!g_deep.keepStaticFailure) recordVmEnd(report, cannotCreateFailure(report.launcher, vmWords), vmWords, {});
+    if (!g_deep.keepStaticFailure)
+        recordVmEnd(report, cannotCreateFailure(report.launcher, vmWords), vmWords, {},
+                    platform::vmEndLeavesLauncherSilent());
     report.deep->vmMessages = VmCreationWatch::printedByTheVm();
     report.onlyTheVmKnows.clear();
     endDeepCheck(launchFailsStatus);
@@ -606,7 +526,7 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
                                       platform::readConfigurationFile(record.fileName, bytes) == platform::FileRead::done);
     report.configuration = {record.fileName, read, read ? encodingName(record) : std::wstring(), record.user.fileName,
                             userFileState(record.user), environmentWarnings()};
-    report.entries = entryReports(record, properties);
+    report.entries = entryReports(record, properties, platform::realDisk());
     for (const EntryReport& entry : report.entries)
         if (entry.failedHere) locateFailure(report, &entry);
     for (const ConsideredJVM& considered : record.selection.considered)
@@ -617,48 +537,44 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     report.chosen = choiceOf(record.selection, properties.getChosenJvm());
     explainPassedOver(report, record.selection);
 
-    // The launcher's own plan, and its steps up to the VM.
+    // The launcher's own plan and its verdicts: the report renders them.
     LaunchPlan plan;
     try {
         plan = planLaunchOf(properties);
         report.plan = planReport(plan);
         warnOfBeatenHeapOptions(report, plan);
-        requirePlanRuns(plan);
     } catch (const ReportedFailure& failure) {
         recordFailure(report, failure);
+        if (plan.jvm) locateFailure(report, settingEntry(report, plan.jvm->getFoundAt()));
+        return;
+    }
+    judgeLaunch(plan, platform::realDisk(), platform::environmentVariable(L"JAVA_TOOL_OPTIONS"));
+    platform::changeDirectory(properties.getSelfHomePath());
+    const PlanVerdicts& verdicts = *plan.verdicts;
+    if (verdicts.beforeVm) {
+        recordFailure(report, *verdicts.beforeVm);
         // A JVM that a setting named fails on that setting's line.
         if (plan.jvm) locateFailure(report, settingEntry(report, plan.jvm->getFoundAt()));
-        if (namedNoJvmLibrary(plan))
+        if (verdicts.namedNoJvmLibrary)
             addWarning(report, L"tovir.jvm.path", WarningKind::unusableValue,
                        notAJvmLibrarySuggestion(platform::absolutePath(plan.library)));
         return;
     }
-    // The class is looked for as the VM will: from the folder it runs in.
-    enterWorkingFolder(plan);
-    const std::vector<ClassPathElement> classPath = readVmClassPath(splitClassPath(plan.vmClassPath));
-    report.mainClass = findClass(classPath, plan.mainClass, featureRelease(plan.javaVersion));
-    std::optional<ReportedFailure> missing = missingMainClass(plan, *report.mainClass, report.onlyTheVmKnows);
-    std::wstring tooNew;
-    if (!missing) missing = tooNewMainClass(plan, classPath, *report.mainClass, tooNew);
+    const MainClassVerdict& mainClass = verdicts.mainClass;
+    report.mainClass = mainClass.lookup;
+    report.onlyTheVmKnows = mainClass.onlyTheVmKnows;
     const int feature = featureRelease(plan.javaVersion);
-    if (missing && !report.mainClass->found()) suggestMainClass(report, classPath, plan.mainClass, feature);
-    warnOfSecondMainClass(report, classPath, *report.mainClass, feature);
-    warnOfMissingManifestJars(report, classPath);
-    // What the VM would refuse, in the order it meets it: its options (JAVA_TOOL_OPTIONS
-    // first, as it reads them), then the class.
-    const std::optional<VmRefusal> refusal = findVmRefusal(withToolOptions(plan.options), plan.javaVersion);
-    platform::changeDirectory(properties.getSelfHomePath());
-
-    if (refusal)
-        recordRefusal(report, *refusal);
-    else if (missing) {
-        recordFailure(report, *missing);
-        report.failureReason = tooNew;
+    if (mainClass.failure && !mainClass.lookup.found())
+        suggestMainClass(report, mainClass.classPath, plan.mainClass, feature);
+    warnOfSecondMainClass(report, mainClass);
+    warnOfMissingManifestJars(report, mainClass.classPath);
+    if (verdicts.refusal)
+        recordRefusal(report, verdicts);
+    else if (mainClass.failure) {
+        recordFailure(report, *mainClass.failure);
+        report.failureReason = mainClass.reason;
         locateFailure(report, settingEntry(report, L"tovir.main.class"));
     }
-    else if (report.onlyTheVmKnows.empty())
-        report.onlyTheVmKnows = L"whether the VM accepts every option and finds main in " + plan.mainClass +
-                                L" only the VM can tell (tovir-check --deep)";
     if (command.deep) runDeep(report, properties, plan, command);
 }
 

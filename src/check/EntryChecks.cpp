@@ -5,7 +5,7 @@
 
 #include "check/EntryWarnings.h"
 #include "check/Suggestions.h"
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 #include "common/Text.h"
 #include "launch/HeapSize.h"
 #include "platform/Paths.h"
@@ -56,17 +56,17 @@ std::optional<Suggestion> missingPathFix(const std::wstring& key, const std::wst
 // A path key's value against what is there: missing, or a file where a folder is
 // expected (and the reverse).
 void addPathWarning(const std::wstring& key, KeyKind kind, const std::wstring& path, const std::wstring& value,
-                    std::vector<EntryWarning>& warnings) {
+                    const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const platform::PathKind expected = kind == KeyKind::folderPath ? platform::PathKind::folder : platform::PathKind::file;
-    const platform::PathKind found = platform::pathKind(path);
+    const platform::PathKind found = disk.kind(path);
     if (found == expected) return;
     // The launcher keeps a JVM path or Java home only when something is there.
     const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
     if (found == platform::PathKind::none) {
         const std::optional<Suggestion> fix = missingPathFix(key, value);
-        // The launcher keeps the line by its own test (pathExists: on Windows "?" and "*"
-        // match any name), the same test that keepsNothing asks.
-        if (selection && platform::pathExists(path))
+        // The launcher keeps the line by its own test (on Windows "?" and "*" match any
+        // name), the same test that keepsNothing asks.
+        if (selection && Properties::keepsSelectionPath(disk, path))
             warnings.push_back(unusable(path + L" names no file or folder itself, but as a pattern (? or *) it "
                                                L"matches one, so the launcher keeps this line and uses it as written"));
         else if (selection)
@@ -87,7 +87,7 @@ void addPathWarning(const std::wstring& key, KeyKind kind, const std::wstring& p
 }
 
 void addValueWarnings(const std::wstring& key, const std::wstring& value, const Properties& properties,
-                      std::vector<EntryWarning>& warnings) {
+                      const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const std::optional<KeyTraits> traits = propertyKeyTraits(key);
     if (!traits) return;
     std::wstring lowered = value;
@@ -103,15 +103,15 @@ void addValueWarnings(const std::wstring& key, const std::wstring& value, const 
                                     L" KB: a limit is a number of KB, without a unit"));
     if ((traits->kind == KeyKind::filePath || traits->kind == KeyKind::folderPath) && !value.empty()) {
         const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
-        addPathWarning(key, traits->kind, selection ? value : inApplication(value, properties), value, warnings);
+        addPathWarning(key, traits->kind, selection ? value : inApplication(value, properties), value, disk, warnings);
     }
     if (key == L"tovir.debug.file" && !value.empty()) {
         const std::wstring path = inApplication(value, properties);
-        const platform::PathKind kind = platform::pathKind(path);
+        const platform::PathKind kind = disk.kind(path);
         const std::size_t separator = path.find_last_of(L"/\\");
         const std::wstring folder = separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
         if (kind == platform::PathKind::folder ||
-            (kind == platform::PathKind::none && platform::pathKind(folder) != platform::PathKind::folder))
+            (kind == platform::PathKind::none && disk.kind(folder) != platform::PathKind::folder))
             warnings.push_back(withFix(unusable(L"the debug file " + path + L" cannot be written, so no records are kept"),
                                        separatorSuggestion(key, value, false)));
     }
@@ -136,9 +136,9 @@ bool looksLikeOptionWithoutDash(const std::wstring& text) {
 }
 
 // A line whose value the launcher does not keep: it sets nothing, so it overrides nothing.
-bool keepsNothing(const EntryReport& entry) {
+bool keepsNothing(const EntryReport& entry, const platform::Disk& disk) {
     return (entry.key == L"tovir.jvm.path" || entry.key == L"tovir.java.home.path") &&
-           !platform::pathExists(entry.value);
+           !Properties::keepsSelectionPath(disk, entry.value);
 }
 
 // The reference is named as the .lap writes it: "${ SELF_HOME}" is not "${SELF_HOME}".
@@ -269,7 +269,8 @@ void describeApplied(const PropertiesFile::Outcome& outcome, int pass, EntryRepo
 
 // The user's file is applied after the .lap and never fails the load: a key it may not
 // set, or a value a key refuses, is ignored.
-void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, std::vector<EntryReport>& reports) {
+void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, const platform::Disk& disk,
+                         std::vector<EntryReport>& reports) {
     for (std::size_t i = 0; i < user.entries.size(); ++i) {
         EntryReport report;
         report.file = user.fileName;
@@ -293,7 +294,7 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
         } else if (outcome.effect == PropertiesFile::Effect::setsKey) {
             report.key = outcome.name;
             report.value = outcome.value;
-            addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+            addValueWarnings(outcome.name, outcome.value, properties, disk, report.warnings);
         } else {
             report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));
         }
@@ -332,7 +333,8 @@ std::wstring entryPlace(const EntryReport& entry) {
     return entry.file.empty() ? L"line " + decimalText(entry.line) : entry.file + L":" + decimalText(entry.line);
 }
 
-std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties) {
+std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties,
+                                     const platform::Disk& disk) {
     std::vector<EntryReport> reports;
     const std::optional<std::size_t> failed = failedEntry(record, properties.getChosenJvm() != nullptr);
     for (std::size_t i = 0; i < record.entries.size(); ++i) {
@@ -364,7 +366,7 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
                 report.warnings.push_back(unusable(L"the line has no \"=\", so " + outcome.name + L" is set to \"" +
                                                    outcome.value + L"\": a key takes the value after its \"=\""));
             else
-                addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+                addValueWarnings(outcome.name, outcome.value, properties, disk, report.warnings);
         } else if (looksLikeOptionWithoutDash(report.text)) {
             report.warnings.push_back({WarningKind::ignoredLine,
                                        L"a JVM option begins with \"-\": without it the line is ignored",
@@ -375,19 +377,19 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         keepReferences(report.warnings, report.text, report.resolved);
         reports.push_back(report);
     }
-    addUserEntryReports(record.user, properties, reports);
+    addUserEntryReports(record.user, properties, disk, reports);
     // A later line that sets the same key wins; in the order the passes applied them, the
     // user's file after the .lap.
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const EntryReport& earlier = reports[i];
         const std::optional<KeyTraits> traits = propertyKeyTraits(earlier.key);
-        if (earlier.effect != EffectKind::setsKey || (traits && traits->repeatable) || keepsNothing(earlier)) continue;
+        if (earlier.effect != EffectKind::setsKey || (traits && traits->repeatable) || keepsNothing(earlier, disk)) continue;
         const EntryReport* winner = nullptr;
         for (const EntryReport& later : reports) {
             const bool appliedLater = later.file != earlier.file
                                           ? earlier.file.empty()
                                           : later.pass > earlier.pass || (later.pass == earlier.pass && later.line > earlier.line);
-            if (later.effect == EffectKind::setsKey && later.key == earlier.key && appliedLater && !keepsNothing(later))
+            if (later.effect == EffectKind::setsKey && later.key == earlier.key && appliedLater && !keepsNothing(later, disk))
                 winner = &later;
         }
         if (winner)

@@ -1,19 +1,7 @@
 #include "check/JvmLibraryFile.h"
 
 #include "common/Text.h"
-#include "platform/Files.h"
 #include "platform/InstallationSources.h"
-
-// A JVM library is some tens of MB; a larger file is not read whole, and may be one.
-constexpr std::size_t largestReadLibrary = 256u * 1024 * 1024;
-
-bool mayExportCreateJavaVm(const std::wstring& path) {
-    std::string bytes;
-    if (platform::readFileStart(path, largestReadLibrary + 1, bytes) != platform::FileRead::done ||
-        bytes.size() > largestReadLibrary)
-        return true;
-    return bytes.find(std::string("JNI_CreateJavaVM") + '\0') != std::string::npos;
-}
 
 namespace {
 

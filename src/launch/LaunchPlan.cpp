@@ -27,10 +27,10 @@ namespace {
 
 // The launch opens relative paths from the application folder, its current folder then.
 void observe(LaunchPlan& plan, PathObservation::Role role, const std::wstring& configured,
-             const std::wstring& selfHome) {
+             const std::wstring& selfHome, const platform::Disk& disk) {
     if (configured.empty()) return;
     const std::wstring path = platform::isAbsolutePath(configured) ? configured : inSelfHome(configured, selfHome);
-    plan.observations.push_back({role, configured, path, platform::pathKind(path)});
+    plan.observations.push_back({role, configured, path, disk.kind(path)});
 }
 
 std::optional<std::wstring> lastStackSize(const std::vector<std::wstring>& options) {
@@ -117,7 +117,7 @@ void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest
 
 }  // namespace
 
-LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
+LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen, const platform::Disk& disk) {
     LaunchPlan plan;
     const std::wstring& selfHome = settings.getSelfHomePath();
     plan.enterCallerFolder = settings.getWorkingDir() == WorkingDir::caller;
@@ -152,19 +152,20 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     if (!plan.mainJar.configured.empty())
         plan.jarsInClasspath = platform::listSeparator + platform::pathForVmOption(plan.mainJar.path) + plan.jarsInClasspath;
     plan.libraryPath = libraryPathOf(libraryFolders);
-    for (const std::wstring& folder : jarsFolders) observe(plan, PathObservation::Role::jarsFolder, folder, selfHome);
+    for (const std::wstring& folder : jarsFolders) observe(plan, PathObservation::Role::jarsFolder, folder, selfHome, disk);
     for (const std::wstring& folder : libraryFolders)
-        observe(plan, PathObservation::Role::libraryFolder, folder, selfHome);
-    if (plan.splashJar.empty()) observe(plan, PathObservation::Role::splashFile, plan.splashFile, selfHome);
-    observe(plan, PathObservation::Role::debugFile, plan.debugFile, selfHome);
+        observe(plan, PathObservation::Role::libraryFolder, folder, selfHome, disk);
+    if (plan.splashJar.empty()) observe(plan, PathObservation::Role::splashFile, plan.splashFile, selfHome, disk);
+    observe(plan, PathObservation::Role::debugFile, plan.debugFile, selfHome, disk);
 
     plan.jvm = chosen;
     if (chosen) {
         plan.library = chosen->getJvmPath();
         plan.javaVersion = chosenJavaVersion(*chosen, plan.library);
-        observe(plan, PathObservation::Role::jvmLibrary, plan.library, selfHome);
+        observe(plan, PathObservation::Role::jvmLibrary, plan.library, selfHome, disk);
     }
-    plan.configurationFile = configurationFileName(settings.getFullPathAndNameOfExe());
+    plan.launcher = settings.getFullPathAndNameOfExe();
+    plan.configurationFile = configurationFileName(plan.launcher);
     plan.arguments = settings.getMainArguments();
     plan.trapConsoleControl = settings.isTrapConsoleCtrl();
     plan.memoryCheckLimits = settings.isMemoryCheckLimits();

@@ -1,6 +1,6 @@
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 
-#include "check/ClassPathSearch.h"
+#include "launch/VmClassPath.h"
 #include "common/Text.h"
 #include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
@@ -220,11 +220,11 @@ std::optional<VmRefusal> twoOptionsOnOneLine(const std::wstring& option) {
 }
 
 // "-javaagent:agent.jar=options" whose jar is not there: the VM ends as it starts.
-std::optional<VmRefusal> missingAgent(const std::wstring& option) {
+std::optional<VmRefusal> missingAgent(const std::wstring& option, const platform::Disk& disk) {
     const std::wstring prefix = L"-javaagent:";
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
-    if (jar.empty() || platform::pathKind(jar) != platform::PathKind::none) return std::nullopt;
+    if (jar.empty() || disk.kind(jar) != platform::PathKind::none) return std::nullopt;
     return VmRefusal{option, L"the agent's jar " + jar + L" does not exist",
                      L"Error occurred during initialization of VM agent library failed to init: instrument", true};
 }
@@ -232,11 +232,11 @@ std::optional<VmRefusal> missingAgent(const std::wstring& option) {
 // "-agentpath:/x/libagent.so=options" whose library is not there: the VM ends as it
 // starts. A name without a folder is looked for in the system's library folders, which
 // only the loader knows, so it is left to the VM.
-std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option) {
+std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option, const platform::Disk& disk) {
     const std::wstring prefix = L"-agentpath:";
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring library = option.substr(prefix.size(), option.find(L'=') - prefix.size());
-    if (library.find_first_of(L"/\\") == std::wstring::npos || platform::pathKind(library) != platform::PathKind::none)
+    if (library.find_first_of(L"/\\") == std::wstring::npos || disk.kind(library) != platform::PathKind::none)
         return std::nullopt;
     return VmRefusal{option, L"the agent library " + library + L" does not exist",
                      L"Error occurred during initialization of VM Could not find agent library " + library +
@@ -246,7 +246,8 @@ std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option) {
 
 }  // namespace
 
-std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion) {
+std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion,
+                                       const platform::Disk& disk) {
     const int release = featureRelease(jvmVersion);
     long long maximum = -1, initial = -1;
     std::set<std::wstring> collectors;
@@ -271,8 +272,8 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
                 secondCollector = option;
             if (option == L"-XX:-" + std::wstring(flag)) collectors.erase(flag);
         }
-        if (std::optional<VmRefusal> agent = missingAgent(option)) return agent;
-        if (std::optional<VmRefusal> agent = missingAgentLibrary(option)) return agent;
+        if (std::optional<VmRefusal> agent = missingAgent(option, disk)) return agent;
+        if (std::optional<VmRefusal> agent = missingAgentLibrary(option, disk)) return agent;
         if (startsWith(option, L"-Xmx")) maximum = sizeInBytes(option.substr(4));
         if (startsWith(option, L"-XX:MaxHeapSize=")) maximum = sizeInBytes(option.substr(16));
         if (startsWith(option, L"-Xms")) initial = sizeInBytes(option.substr(4));
