@@ -442,13 +442,13 @@ void javaCodeEnds(int status) {
     endDeepCheck(launchFailsStatus);
 }
 
-void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan& plan, const CheckCommand& command) {
+void runDeep(CheckReport& report, const LaunchPlan& plan, const CheckCommand& command) {
     report.deep = DeepReport{};
     // Standard output is the report's: the VM's messages and logs go to standard error.
     platform::StandardOutputToError vmOutputAside;
     // As in the launcher, a launcher whose VM failed is never destroyed: the library
     // must stay while the VM may live.
-    auto* launcher = new JVMLauncher(properties, deepCheckFailed);
+    auto* launcher = new JVMLauncher(deepCheckFailed);
     g_deep.report = &report;
     g_deep.json = command.json;
     g_deep.keepStaticFailure = report.failure.has_value();
@@ -575,7 +575,7 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
         report.failureReason = mainClass.reason;
         locateFailure(report, settingEntry(report, L"tovir.main.class"));
     }
-    if (command.deep) runDeep(report, properties, plan, command);
+    if (command.deep) runDeep(report, plan, command);
 }
 
 }  // namespace

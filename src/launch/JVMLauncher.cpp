@@ -77,14 +77,10 @@ LaunchPlan planLaunchOf(const Properties& settings) {
     return guardedReporting(launchContext, [&] { return planLaunch(settings, settings.getChosenJvm()); });
 }
 
-JVMLauncher::JVMLauncher(const Properties& settings, FailureReporter reportAndExit, FailureShower showFailure)
-    : m_settings(settings), m_reportAndExit(reportAndExit), m_showFailure(showFailure) {}
+JVMLauncher::JVMLauncher(FailureReporter reportAndExit, FailureShower showFailure)
+    : m_reportAndExit(reportAndExit), m_showFailure(showFailure) {}
 
 JVMLauncher::~JVMLauncher() = default;
-
-void JVMLauncher::launch(Until until) {
-    guardedReporting(launchContext, [&] { run(planLaunchOf(m_settings), until); });
-}
 
 void JVMLauncher::launch(const LaunchPlan& plan, Until until) {
     guardedReporting(launchContext, [&] { run(plan, until); });
@@ -100,7 +96,7 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     // configured folders.
     // A check leaves no trace: no debug records, no window, no splash.
     const bool check = until == Until::mainFound;
-    if (!check) writeDebugRecords(m_settings, plan);
+    if (!check) writeDebugRecords(plan);
     requireLaunchable(plan);
     // The start-up archive's files are settled before the VM reads its options; a check
     // changes nothing and adds none.
@@ -244,7 +240,7 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
         // The launcher's words heard by the check: the VM's reason only where the launcher
         // learns it by its probe, as a console launcher's reader has just read it.
         const VmCreationWatch watch(m_reportAndExit);
-        const bool probed = !platform::isConsoleLauncher(m_settings.getFullPathAndNameOfExe());
+        const bool probed = !platform::isConsoleLauncher(plan.launcher);
         if (create() < 0) throw FailureMessage(cannotCreateJavaVm(probed ? watch.printed() : std::wstring()));
     } else {
         // Without hooks the VM prints its reason to its own streams, and may end the

@@ -6,6 +6,7 @@
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/ClassPath.h"
+#include "launch/DebugRecords.h"
 #include "launch/HeapSize.h"
 #include "launch/JavaCommand.h"
 #include "launch/StartupArchiveCache.h"
@@ -187,6 +188,7 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen, co
     plan.vmClassPath = classPathTheVmReads(plan.options);
     plan.startupArchive = planStartupArchive(settings.isStartupArchive(), plan,
                                              applicationName(settings.getFullPathAndNameOfExe()));
+    plan.debugRecords = debugRecordsOf(settings, plan);
     return plan;
 }
 

@@ -68,6 +68,7 @@ struct LaunchPlan {
     bool trapConsoleControl = false;
     bool memoryCheckLimits = false;  // also: the placeholder window while the VM is prepared
     std::wstring debugFile;          // empty: no debug records
+    std::vector<std::wstring> debugRecords;  // what the launch appends to the debug file
     std::wstring jarsInClasspath;    // the class-path text of the jars folders, each jar after a separator
     std::wstring libraryPath;        // the library-path text of the library folders
     std::wstring vmClassPath;        // the class path the VM will read: the last class-path option, else "."

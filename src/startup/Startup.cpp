@@ -99,8 +99,8 @@ void runLauncher(const Properties& properties) {
     guardedDefault([&] {
         // A failed launcher is never destroyed: it holds the JVM library and the
         // placeholder window, which must stay while a created VM lives.
-        auto* launcher = new JVMLauncher(properties, showFailureAndExit, showFailure);
-        launcher->launch();
+        auto* launcher = new JVMLauncher(showFailureAndExit, showFailure);
+        launcher->launch(planLaunchOf(properties));
         delete launcher;
     });
 }
