@@ -13,6 +13,7 @@
 #include "check/EntryChecks.h"
 #include "check/EnvironmentWarnings.h"
 #include "check/JvmLibraryFile.h"
+#include "common/Messages.h"
 #include "launch/VmRefusals.h"
 #include "check/ReportJson.h"
 #include "check/ReportText.h"
@@ -201,7 +202,7 @@ void recordVmEnd(CheckReport& report, const ReportedFailure& launchersFailure, c
         recordFailure(report, launchersFailure);
         return;
     }
-    report.failure = L"the VM ends the launch and prints: " + vmWords;
+    report.failure = msg::vmEndsTheLaunch(vmWords);
     report.failureDetail = vmWords;
     report.endedBy = LaunchEnd::vm;
 }

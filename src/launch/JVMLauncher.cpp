@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/ConsoleControl.h"
@@ -70,7 +71,7 @@ bool JVMLauncher::takePendingException(JNIEnv* env) {
 }
 
 namespace {
-constexpr wchar_t launchContext[] = L"Error while launching program with JVM.";
+constexpr const wchar_t* launchContext = msg::launching;
 }  // namespace
 
 LaunchPlan planLaunchOf(const Properties& settings) {
@@ -179,7 +180,7 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     // 11. Console-control handler. It takes its own copy of the name now: event
     // threads must not read the plan while this thread may use it.
     if (plan.trapConsoleControl && !installConsoleControl(m_javaVM, mainClassName))
-        throw FailureMessage(L"Unable to catch console ctrl events.");
+        throw FailureMessage(msg::consoleEventsNotCaught);
 
     // 12. The placeholder window's end, on the thread that serves it.
     m_placeholderWindow.mainIsNext();
@@ -199,12 +200,12 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     // thread calls into a released library.
     removeConsoleControl();
     m_jvmLibrary.reset();
-    if (mainThrew) throw FailureMessage(L"Error occured while calling main method in Java class " + mainClassName);
+    if (mainThrew) throw FailureMessage(msg::mainThrew(mainClassName));
 }
 
 void JVMLauncher::setupJvmInitArgs(const LaunchPlan& plan, JavaVMInitArgs& args, bool check) {
     // Reporting: an option that cannot be made says why itself.
-    guardedReporting(L"Error while setting up JVM init arguments.", [&] {
+    guardedReporting(msg::settingUpInitArguments, [&] {
         args.version = JNI_VERSION_1_2;
         args.nOptions = 0;
         args.options = nullptr;
@@ -249,7 +250,7 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
         const VmCreationExit exit(m_showFailure, plan.library, args);
         if (create() < 0) throw FailureMessage(cannotCreateJavaVmProbed(plan.library, args));
     }
-    if (takePendingException(env)) throw FailureMessage(L"Error occurred while creating Java VM.");
+    if (takePendingException(env)) throw FailureMessage(msg::errorCreatingJavaVm);
     m_javaVM = vm;
     return env;
 }
@@ -257,8 +258,8 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
 jclass JVMLauncher::findMainClass(JNIEnv* env, const std::wstring& name) {
     jclass mainClass = env->FindClass(toModifiedUtf8(platform::toUtf16(name)).c_str());
     if (takePendingException(env))
-        throw FailureMessage(L"Error occurred while attempting to find Java class " + name);
-    if (!mainClass) throw FailureMessage(L"Cannot find main Java class " + name);
+        throw FailureMessage(msg::errorFindingClass(name));
+    if (!mainClass) throw FailureMessage(msg::cannotFindMainClass(name));
     return mainClass;
 }
 
@@ -266,14 +267,13 @@ MainMethod JVMLauncher::findMain(JNIEnv* env, jclass mainClass, const LaunchPlan
     const std::wstring& name = plan.jniMainClass;
     const MainMethod main = findMainMethod(env, mainClass, name);
     if (takePendingException(env))
-        throw FailureMessage(L"Error occurred while getting main method in Java class " + name);
-    if (!main.method) throw FailureMessage(L"Cannot find main method in Java class.");
+        throw FailureMessage(msg::errorGettingMain(name));
+    if (!main.method) throw FailureMessage(msg::cannotFindMain);
     return main;
 }
 
 jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const LaunchPlan& plan) {
-    const FailureMessage failed = L"Error occurred while setting command line arguments for the Java class " +
-                                  plan.jniMainClass;
+    const FailureMessage failed = msg::errorSettingArguments(plan.jniMainClass);
     const std::vector<std::wstring>& arguments = plan.arguments;
     jclass stringClass = env->FindClass("java/lang/String");
     if (!stringClass) {
@@ -284,7 +284,7 @@ jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const LaunchPlan& plan)
     env->DeleteLocalRef(stringClass);
     if (!array) {
         takePendingException(env);
-        throw FailureMessage(L"Error creating new object array to hold command line arguments.");
+        throw FailureMessage(msg::errorMakingArgumentArray);
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         // Arguments reach Java as UTF-16, untouched by any code page.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/ClassPath.h"
@@ -97,7 +98,7 @@ void addUserOptionsFile(std::vector<std::wstring>& options, const std::wstring& 
 // user's own, the user's file's path, the class path and library path, then the
 // closing ones. A heap size of the user's replaces the .lap's and the computed one.
 void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest& request) {
-    guardedReporting(L"Error while setting up JVM init arguments.", [&] {
+    guardedReporting(msg::settingUpInitArguments, [&] {
         const std::vector<std::wstring> user = lastOfEachSize(settings.getUserJvmOptions());
         for (const std::wstring& option : user)
             if (!heapSizeKind(option).empty()) plan.heap.userSizes.push_back(option);
@@ -193,14 +194,14 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen, co
 }
 
 void requireLaunchable(const LaunchPlan& plan) {
-    if (!plan.jvm) throw FailureMessage(L"No JVM was chosen.");
+    if (!plan.jvm) throw FailureMessage(msg::noJvmChosen);
     if (!plan.mainJar.failure.empty()) throw FailureMessage(plan.mainJar.failure);
     // Without a main class there is nothing to run: say so before anything is loaded.
     if (plan.mainClass.empty())
-        throw FailureMessage(L"No main class is configured: add tovir.main.class to " + plan.configurationFile);
+        throw FailureMessage(msg::noMainClassConfigured(plan.configurationFile));
     // As java, which cannot start in a folder that is gone.
     if (plan.enterCallerFolder && plan.workingFolder.empty())
-        throw FailureMessage(L"Could not determine current working directory.");
+        throw FailureMessage(msg::noWorkingFolder);
 }
 
 std::vector<std::wstring> optionsWithAddressSpace(const LaunchPlan& plan, std::uint32_t largestFreeBlockKb) {

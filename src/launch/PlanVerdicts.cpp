@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/LaunchPlan.h"
@@ -26,7 +27,7 @@ bool namedNoJvmLibrary(const LaunchPlan& plan, const platform::Disk& disk) {
 // The steps of the launch before the VM, in the launch's order: nothing to run, the
 // library, the options.
 void requirePlanRuns(const LaunchPlan& plan, const platform::Disk& disk, bool noJvmLibrary) {
-    guardedReporting(L"Error while launching program with JVM.", [&] {
+    guardedReporting(msg::launching, [&] {
         requireLaunchable(plan);
         if (disk.kind(plan.library) != platform::PathKind::file || noJvmLibrary) {
             // Nothing loads a folder or a missing file, and no JVM library is found where
@@ -35,14 +36,14 @@ void requirePlanRuns(const LaunchPlan& plan, const platform::Disk& disk, bool no
         }
         const std::wstring mismatch = disk.libraryMismatch(plan.library);
         if (!mismatch.empty()) throw FailureMessage(mismatch);
-        guardedReporting(L"Error while setting up JVM init arguments.", [&] {
+        guardedReporting(msg::settingUpInitArguments, [&] {
             if (plan.optionsFailure) throw *plan.optionsFailure;
         });
     });
 }
 
 ReportedFailure classNotFound(const LaunchPlan& plan) {
-    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
+    return reportedFailure(FailureMessage(msg::errorFindingClass(plan.jniMainClass)));
 }
 
 // The main class on no class path entry: the runtime itself may still hold it. One
@@ -82,7 +83,7 @@ void judgeMainClass(const LaunchPlan& plan, MainClassVerdict& verdict) {
 
 ReportedFailure cannotCreateFailure(const std::wstring& launcher, const std::wstring& vmWords) {
     const bool heard = !platform::isConsoleLauncher(launcher);
-    return guardedReporting(L"Error while launching program with JVM.", [&] {
+    return guardedReporting(msg::launching, [&] {
         return reportedFailure(cannotCreateJavaVm(heard ? vmWords : std::wstring()));
     });
 }

@@ -1,5 +1,6 @@
 #include "launch/VmRefusals.h"
 
+#include "common/Messages.h"
 #include "launch/VmClassPath.h"
 #include "common/Text.h"
 #include "platform/Files.h"
@@ -202,8 +203,7 @@ namespace {
 
 // HotSpot's words for an option it does not know: -XX options by their name and value.
 std::wstring unrecognized(const std::wstring& option) {
-    if (startsWith(option, L"-XX:")) return L"Unrecognized VM option '" + option.substr(4) + L"'";
-    return L"Unrecognized option: " + option;
+    return msg::unrecognizedOption(option);
 }
 
 // "-Xms128m -Xmx512m": the VM takes each line as one option, so the second becomes part
@@ -214,8 +214,8 @@ std::optional<VmRefusal> twoOptionsOnOneLine(const std::wstring& option) {
     while (blank != std::wstring::npos && blank + 1 < option.size() && isBlank(option[blank + 1])) ++blank;
     if (blank == std::wstring::npos || blank + 1 >= option.size() || option[blank + 1] != L'-') return std::nullopt;
     std::wstring words = unrecognized(option);
-    if (startsWith(option, L"-Xms")) words = L"Invalid initial heap size: " + option;
-    if (startsWith(option, L"-Xmx")) words = L"Invalid maximum heap size: " + option;
+    if (startsWith(option, L"-Xms")) words = msg::invalidInitialHeap(option);
+    if (startsWith(option, L"-Xmx")) words = msg::invalidMaximumHeap(option);
     return VmRefusal{option, L"it holds two options: one option per line", words, false};
 }
 
@@ -226,7 +226,7 @@ std::optional<VmRefusal> missingAgent(const std::wstring& option, const platform
     const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
     if (jar.empty() || disk.kind(jar) != platform::PathKind::none) return std::nullopt;
     return VmRefusal{option, L"the agent's jar " + jar + L" does not exist",
-                     L"Error occurred during initialization of VM agent library failed to init: instrument", true};
+                     std::wstring(msg::vmInitialization) + L" agent library failed to init: instrument", true};
 }
 
 // "-agentpath:/x/libagent.so=options" whose library is not there: the VM ends as it
@@ -239,7 +239,7 @@ std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option, const p
     if (library.find_first_of(L"/\\") == std::wstring::npos || disk.kind(library) != platform::PathKind::none)
         return std::nullopt;
     return VmRefusal{option, L"the agent library " + library + L" does not exist",
-                     L"Error occurred during initialization of VM Could not find agent library " + library +
+                     std::wstring(msg::vmInitialization) + L" Could not find agent library " + library +
                          L" in absolute path, with error: " + platform::vmMissingLibraryWords(library),
                      true};
 }
@@ -282,17 +282,16 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     // HotSpot's own limits, checked once every option is read: it prints its reason and
     // ends the process.
     if (collectors.size() > 1) {
-        const std::wstring words = L"Error occurred during initialization of VM Multiple garbage collectors selected";
+        const std::wstring words = std::wstring(msg::vmInitialization) + L" Multiple garbage collectors selected";
         return VmRefusal{secondCollector, L"it selects a second garbage collector", words, true};
     }
     if (maximum >= 0 && maximum < 2LL * 1024 * 1024) {
-        const std::wstring words = L"Error occurred during initialization of VM Too small maximum heap";
+        const std::wstring words = std::wstring(msg::vmInitialization) + L" Too small maximum heap";
         return VmRefusal{L"-Xmx", L"a maximum heap below 2 MB (a size without a unit is bytes)", words, true};
     }
     if (maximum >= 0 && initial > maximum) {
         const std::wstring words =
-            L"Error occurred during initialization of VM Initial heap size set to a larger value than the "
-            L"maximum heap size";
+            std::wstring(msg::vmInitialization) + L" Initial heap size set to a larger value than the maximum heap size";
         return VmRefusal{L"-Xms", L"an initial heap above the maximum heap", words, true};
     }
     return std::nullopt;
