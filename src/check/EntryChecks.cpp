@@ -8,6 +8,7 @@
 #include "launch/VmRefusals.h"
 #include "common/Text.h"
 #include "launch/HeapSize.h"
+#include "launch/LineVerdicts.h"
 #include "platform/Paths.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/platform.h"
@@ -133,12 +134,6 @@ bool looksLikeOptionWithoutDash(const std::wstring& text) {
         if (startsWith(text, start)) return true;
     return text.size() > 2 && text[0] == L'D' && text.find(L'=') != std::wstring::npos &&
            text.find_first_of(L" \t") > text.find(L'=');
-}
-
-// A line whose value the launcher does not keep: it sets nothing, so it overrides nothing.
-bool keepsNothing(const EntryReport& entry, const platform::Disk& disk) {
-    return (entry.key == L"tovir.jvm.path" || entry.key == L"tovir.java.home.path") &&
-           !Properties::keepsSelectionPath(disk, entry.value);
 }
 
 // The reference is named as the .lap writes it: "${ SELF_HOME}" is not "${SELF_HOME}".
@@ -302,28 +297,32 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
     }
 }
 
-// The heap size an option sets: "-Xmx", "-Xms", or empty for any other option.
-std::wstring heapSizeKind(const EntryReport& entry) {
-    if (entry.effect != EffectKind::addsOption) return std::wstring();
-    return startsWith(entry.value, L"-Xmx") || startsWith(entry.value, L"-Xms") ? entry.value.substr(0, 4)
-                                                                                 : std::wstring();
-}
-
-// A heap size of the user's file replaces every earlier one of its kind, which then
-// never reaches the VM (LaunchPlan keeps one of each, the user's last).
-void markReplacedHeapSizes(std::vector<EntryReport>& reports) {
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const std::wstring kind = heapSizeKind(reports[i]);
-        if (kind.empty()) continue;
-        for (std::size_t j = i + 1; j < reports.size(); ++j) {
-            if (reports[j].file.empty() || heapSizeKind(reports[j]) != kind) continue;
+// The launch's verdicts on the lines: which it keeps, which a later line overrides, which
+// heap sizes the user's file replaces.
+void addLineVerdicts(std::vector<EntryReport>& reports, const platform::Disk& disk) {
+    std::vector<ConfiguredLine> lines;
+    for (const EntryReport& report : reports) {
+        ConfiguredLine line{!report.file.empty(), report.line, report.pass, ConfiguredLine::Effect::nothing,
+                            report.key, report.value};
+        if (report.effect == EffectKind::setsKey) line.effect = ConfiguredLine::Effect::setsKey;
+        if (report.effect == EffectKind::addsOption) line.effect = ConfiguredLine::Effect::addsOption;
+        lines.push_back(line);
+    }
+    const std::vector<LineVerdict> verdicts = judgeLines(lines, disk);
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        if (const std::optional<std::size_t> winner = verdicts[i].overriddenBy)
             reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"replaced by " + reports[j].value + L" on " + entryPlace(reports[j]) +
-                                               L": the VM receives only the user's last " + kind,
+                                           L"overridden by " + entryPlace(reports[*winner]) + L", which sets " +
+                                               reports[i].key + L" later",
                                            {}});
-            reports[j].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
-            break;
-        }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const std::optional<std::size_t> by = verdicts[i].replacedBy;
+        if (!by) continue;
+        reports[i].warnings.push_back({WarningKind::overridden,
+                                       L"replaced by " + reports[*by].value + L" on " + entryPlace(reports[*by]) +
+                                           L": the VM receives only the user's last " + heapSizeKind(lines[i]),
+                                       {}});
+        reports[*by].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
     }
 }
 
@@ -378,26 +377,6 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         reports.push_back(report);
     }
     addUserEntryReports(record.user, properties, disk, reports);
-    // A later line that sets the same key wins; in the order the passes applied them, the
-    // user's file after the .lap.
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const EntryReport& earlier = reports[i];
-        const std::optional<KeyTraits> traits = propertyKeyTraits(earlier.key);
-        if (earlier.effect != EffectKind::setsKey || (traits && traits->repeatable) || keepsNothing(earlier, disk)) continue;
-        const EntryReport* winner = nullptr;
-        for (const EntryReport& later : reports) {
-            const bool appliedLater = later.file != earlier.file
-                                          ? earlier.file.empty()
-                                          : later.pass > earlier.pass || (later.pass == earlier.pass && later.line > earlier.line);
-            if (later.effect == EffectKind::setsKey && later.key == earlier.key && appliedLater && !keepsNothing(later, disk))
-                winner = &later;
-        }
-        if (winner)
-            reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"overridden by " + entryPlace(*winner) + L", which sets " + earlier.key +
-                                               L" later",
-                                           {}});
-    }
-    markReplacedHeapSizes(reports);
+    addLineVerdicts(reports, disk);
     return reports;
 }

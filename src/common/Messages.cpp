@@ -8,6 +8,15 @@ std::wstring nulByteInFile(const std::wstring& fileName, const std::wstring& lin
     return L"The configuration file " + fileName + L" has a NUL byte on line " + line + L".";
 }
 
+std::wstring valueMustBe(const wchar_t* key, const std::wstring& line, const wchar_t* choices) {
+    return L"The value of " + std::wstring(key) + L" on line " + line + L" must be " + choices + L".";
+}
+
+std::wstring mainClassAndJar(const std::wstring& classLine, const std::wstring& jarLine) {
+    return L"tovir.main.class on line " + classLine + L" and tovir.main.jar on line " + jarLine +
+           L" exclude each other: the jar's manifest names its main class.";
+}
+
 std::wstring noMainClassConfigured(const std::wstring& configurationFile) {
     return L"No main class is configured: add tovir.main.class to " + configurationFile;
 }

@@ -30,6 +30,11 @@ inline constexpr wchar_t resolvingVariables[] = L"Error resolving property varia
 inline constexpr wchar_t findingLateVariables[] = L"Error while determining if property contains late variables.";
 inline constexpr wchar_t gettingVariableValue[] = L"Error getting value from property variable.";
 
+// A key's value that the launch cannot take.
+// "The value of <key> on line <n> must be <choices>."
+std::wstring valueMustBe(const wchar_t* key, const std::wstring& line, const wchar_t* choices);
+std::wstring mainClassAndJar(const std::wstring& classLine, const std::wstring& jarLine);
+
 // Before anything is loaded.
 inline constexpr wchar_t ownPathUnknown[] =
     L"The launcher cannot find its own path, so it cannot find its configuration file.";

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/LaunchPlan.h"
+#include "launch/LineVerdicts.h"
 #include "launch/PlanVerdicts.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -151,14 +152,48 @@ TEST(PlanVerdicts, OptionRefusalsWithTheirReasons) {
     }
 }
 
-// Whether a JVM path or Java home line is kept is one question with one answer for the
-// launcher's settings and the check: the path read as a pattern.
-TEST(PlanVerdicts, ASelectionPathIsKeptWhenItMatchesAsAPattern) {
+// Which lines the launch keeps: the last of a key wins, the user's file after the .lap,
+// a JVM path that finds nothing (literally or as a pattern) is ignored and wins nothing.
+TEST(LineVerdicts, KeptOverriddenAndReplacedLines) {
+    using Effect = ConfiguredLine::Effect;
     FakeDisk disk;
     disk.files[library] = {};
-    disk.patternsThatMatch.insert(nativePath(L"/fake/jd?"));
-    EXPECT_TRUE(Properties::keepsSelectionPath(disk, library));
-    EXPECT_TRUE(Properties::keepsSelectionPath(disk, nativePath(L"/fake/jd?")));
-    EXPECT_EQ(disk.kind(nativePath(L"/fake/jd?")), PathKind::none);
-    EXPECT_FALSE(Properties::keepsSelectionPath(disk, nativePath(L"/fake/none")));
+    disk.patternsThatMatch.insert(nativePath(L"/fake/jd?/lib/server/libjvm.so"));
+    const std::vector<ConfiguredLine> lines = {
+        {false, 1, 2, Effect::setsKey, L"tovir.main.class", L"a.Main"},                                    // 0
+        {false, 2, 1, Effect::setsKey, L"tovir.jvm.path", library},                                        // 1
+        {false, 3, 1, Effect::setsKey, L"tovir.jvm.path", nativePath(L"/fake/none/libjvm.so")},            // 2
+        {false, 4, 1, Effect::setsKey, L"tovir.jvm.path", nativePath(L"/fake/jd?/lib/server/libjvm.so")},  // 3
+        {false, 5, 3, Effect::addsOption, {}, L"-Xmx256m"},                                                // 4
+        {false, 6, 2, Effect::setsKey, L"tovir.classpath.jars.dir", L"lib"},                               // 5
+        {false, 7, 2, Effect::setsKey, L"tovir.classpath.jars.dir", L"more"},                              // 6
+        {false, 8, 1, Effect::setsKey, L"tovir.main.class", L"b.Main"},                                    // 7
+        {true, 1, 2, Effect::setsKey, L"tovir.main.class", L"c.Main"},                                     // 8
+        {true, 2, 3, Effect::addsOption, {}, L"-Xmx1g"},                                                   // 9
+        {false, 9, 3, Effect::addsOption, {}, L"-Xms64m"},                                                 // 10
+    };
+    const std::vector<LineVerdict> verdicts = judgeLines(lines, disk);
+    ASSERT_EQ(verdicts.size(), lines.size());
+    struct Expected {
+        bool keptNothing;
+        std::optional<std::size_t> overriddenBy, replacedBy;
+    };
+    const std::vector<Expected> expected = {
+        {false, 8, {}},  // a later pass does not come first: the user's file wins
+        {false, 3, {}},  // the pattern finds a library, so line 4 is kept and wins
+        {true, {}, {}},  // nothing there: ignored, overrides nothing
+        {false, {}, {}},
+        {false, {}, 9},  // the user's -Xmx replaces it
+        {false, {}, {}},  // jars folders add up
+        {false, {}, {}},
+        {false, 8, {}},
+        {false, {}, {}},
+        {false, {}, {}},
+        {false, {}, {}},  // no -Xms of the user's
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(verdicts[i].keptNothing, expected[i].keptNothing) << i;
+        EXPECT_EQ(verdicts[i].overriddenBy, expected[i].overriddenBy) << i;
+        EXPECT_EQ(verdicts[i].replacedBy, expected[i].replacedBy) << i;
+    }
 }
