@@ -6,10 +6,11 @@
 #include "settings/Properties.h"
 
 std::vector<std::wstring> debugRecordsOf(const Properties& settings, const LaunchPlan& plan) {
-    if (plan.debugFile.empty()) return {};
-    std::vector<std::wstring> records = {
-        L"The chosen JVM: " + (plan.jvm ? plan.jvm->toString() : JVMCandidate().toString()),
-        L"The properties chosen: " + settings.toString({plan.jarsInClasspath, plan.libraryPath, plan.debugFile})};
+    std::vector<std::wstring> records;
+    if (plan.debugFile.empty()) return records;
+    records.push_back(L"The chosen JVM: " + (plan.jvm ? plan.jvm->toString() : JVMCandidate().toString()));
+    records.push_back(L"The properties chosen: " +
+                      settings.toString({plan.jarsInClasspath, plan.libraryPath, plan.debugFile}));
     // A missing file is the normal case and leaves no record.
     if (!settings.userOptionsFileState().empty())
         records.push_back(L"The user's options file: " + settings.getUserOptionsFile() + L" (" +

@@ -83,6 +83,10 @@ JVMLauncher::JVMLauncher(FailureReporter reportAndExit, FailureShower showFailur
 
 JVMLauncher::~JVMLauncher() = default;
 
+void JVMLauncher::launchPlanOf(const Properties& settings) {
+    guardedReporting(launchContext, [&] { run(planLaunchOf(settings), Until::mainReturns); });
+}
+
 void JVMLauncher::launch(const LaunchPlan& plan, Until until) {
     guardedReporting(launchContext, [&] { run(plan, until); });
 }

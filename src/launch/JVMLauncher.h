@@ -48,6 +48,9 @@ public:
 
     // Returns only after main has returned (or was found) and the VM has been destroyed.
     void launch(const LaunchPlan& plan, Until until = Until::mainReturns);
+    // The launch of the settings' plan (planLaunchOf): the settings are read for the plan
+    // alone, and the launch reads the plan.
+    void launchPlanOf(const Properties& settings);
 
     // How far the last launch got, for a check that asks (set as each step succeeds), also
     // from another thread while the launch still runs.

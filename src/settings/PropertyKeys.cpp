@@ -22,18 +22,18 @@ void setWorkingDir(Properties& properties, std::int32_t lineNumber, const std::w
     else if (value == L"caller")
         properties.setWorkingDir(WorkingDir::caller);
     else
-        throw FailureMessage(msg::valueMustBe(L"tovir.working.dir", decimalText(lineNumber), L"app or caller"));
+        throw FailureMessage(msg::workingDirMustBe(decimalText(lineNumber)));
 }
 
 void setStartupArchive(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
     if (value != L"off" && value != L"on")
-        throw FailureMessage(msg::valueMustBe(L"tovir.startup.archive", decimalText(lineNumber), L"off or on"));
+        throw FailureMessage(msg::startupArchiveMustBe(decimalText(lineNumber)));
     properties.setStartupArchive(value == L"on");
 }
 
 void setUserOptions(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
     if (value != L"off" && value != L"on")
-        throw FailureMessage(msg::valueMustBe(L"tovir.user.options", decimalText(lineNumber), L"off or on"));
+        throw FailureMessage(msg::userOptionsMustBe(decimalText(lineNumber)));
     properties.setUserOptions(value == L"on");
 }
 

@@ -101,7 +101,7 @@ void runLauncher(const Properties& properties) {
         // A failed launcher is never destroyed: it holds the JVM library and the
         // placeholder window, which must stay while a created VM lives.
         auto* launcher = new JVMLauncher(showFailureAndExit, showFailure);
-        launcher->launch(planLaunchOf(properties));
+        launcher->launchPlanOf(properties);
         delete launcher;
     });
 }
