@@ -30,6 +30,7 @@
 #include "launch/VmCreationWatch.h"
 #include "launch/WorkingFolder.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/Disk.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
@@ -58,7 +59,7 @@ std::wstring encodingName(const LoadRecord& record) {
     return name;
 }
 
-JvmCandidateReport candidateReport(const ConsideredJVM& considered) {
+JvmCandidateReport candidateReport(const ConsideredJVM& considered, const platform::Disk& disk) {
     const JVMCandidate& jvm = considered.candidate;
     JvmCandidateReport report;
     // One JVM is one line: every place that listed its home.
@@ -69,8 +70,8 @@ JvmCandidateReport candidateReport(const ConsideredJVM& considered) {
     report.vmType = jvm.getBinJvmDir();
     report.library = jvm.getJvmPath();
     // A folder is no library, whatever its name: it exists, but nothing loads it.
-    report.libraryExists = !report.library.empty() && platform::isRegularFile(report.library);
-    report.fitsWidth = report.libraryExists && platform::jvmLibraryMismatch(report.library).empty();
+    report.libraryExists = !report.library.empty() && disk.isRegularFile(report.library);
+    report.fitsWidth = report.libraryExists && disk.libraryMismatch(report.library).empty();
     report.rejection = considered.rejection;
     return report;
 }
@@ -526,12 +527,12 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     const bool read = record.read || (!record.fileName.empty() &&
                                       platform::readConfigurationFile(record.fileName, bytes) == platform::FileRead::done);
     report.configuration = {record.fileName, read, read ? encodingName(record) : std::wstring(), record.user.fileName,
-                            userFileState(record.user), environmentWarnings()};
+                            userFileState(record.user), environmentWarnings(platform::realDisk())};
     report.entries = entryReports(record, properties, platform::realDisk());
     for (const EntryReport& entry : report.entries)
         if (entry.failedHere) locateFailure(report, &entry);
     for (const ConsideredJVM& considered : record.selection.considered)
-        report.candidates.push_back(candidateReport(considered));
+        report.candidates.push_back(candidateReport(considered, platform::realDisk()));
     suggestWiderMaximum(report, properties);
     suggestJava8Minimum(report, properties);
     if (report.failure) return;

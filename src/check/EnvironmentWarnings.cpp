@@ -33,8 +33,8 @@ void warnOfJdkJavaOptions(std::vector<EntryWarning>& warnings) {
 }
 
 // Why the folder is no Java home, as the search finds homes; empty when it is one.
-std::wstring whyNoHome(const std::wstring& home) {
-    switch (platform::pathKind(home)) {
+std::wstring whyNoHome(const std::wstring& home, const platform::Disk& disk) {
+    switch (disk.kind(home)) {
     case platform::PathKind::none: return L"which does not exist";
     case platform::PathKind::file: return L"which is a file, not a folder";
     case platform::PathKind::folder: break;
@@ -43,10 +43,10 @@ std::wstring whyNoHome(const std::wstring& home) {
     return L"which is no Java home: it holds neither a release file that gives its version nor a JVM library";
 }
 
-void warnOfHomeVariable(const wchar_t* variable, std::vector<EntryWarning>& warnings) {
+void warnOfHomeVariable(const wchar_t* variable, const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const std::wstring home = platform::homeOfVariableValue(platform::environmentVariable(variable));
     if (home.empty()) return;
-    const std::wstring why = whyNoHome(home);
+    const std::wstring why = whyNoHome(home, disk);
     if (why.empty()) return;
     warnings.push_back({WarningKind::likelyMistake,
                         L"the environment variable " + std::wstring(variable) + L" names " + home + L", " + why +
@@ -56,10 +56,10 @@ void warnOfHomeVariable(const wchar_t* variable, std::vector<EntryWarning>& warn
 
 }  // namespace
 
-std::vector<EntryWarning> environmentWarnings() {
+std::vector<EntryWarning> environmentWarnings(const platform::Disk& disk) {
     std::vector<EntryWarning> warnings;
     warnOfJdkJavaOptions(warnings);
-    warnOfHomeVariable(L"JAVA_HOME", warnings);
-    warnOfHomeVariable(L"JDK_HOME", warnings);
+    warnOfHomeVariable(L"JAVA_HOME", disk, warnings);
+    warnOfHomeVariable(L"JDK_HOME", disk, warnings);
     return warnings;
 }
