@@ -53,7 +53,7 @@ std::wstring encodingName(const LoadRecord& record) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
         const std::size_t length = decodeUtf8Sequence(bytes.data(), bytes.size(), i, code);
-        if (length == 0) return name + L", with the bytes that are not UTF-8 read one byte per character (ISO 8859-1)";
+        if (length == 0) return name + msg::check::notUtf8Bytes;
         i += length;
     }
     return name;
@@ -86,13 +86,11 @@ std::optional<JvmChoice> choiceOf(const SelectionTrace& trace, const JVMCandidat
         if (!considered.acceptable() || considered.candidate.toString() != chosen->toString()) continue;
         const std::wstring& source = considered.candidate.getFoundAt();
         if (source == L"tovir.jvm.path" || source == L"tovir.java.home.path")
-            return JvmChoice{i, L"named by " + source + L", which comes before any search"};
-        if (acceptable == 1) return JvmChoice{i, L"the only acceptable JVM"};
+            return JvmChoice{i, msg::check::namedBySetting(source)};
+        if (acceptable == 1) return JvmChoice{i, msg::check::onlyAcceptableJvm};
         if (!trace.preferredAs.empty())
-            return JvmChoice{i, trace.preferredAs + L", preferred to a higher rank by tovir.jvm.prefer=default"};
-        return JvmChoice{i, L"the highest rank of the " + decimalText(acceptable) +
-                                L" acceptable JVMs: version first, then the bundle and VM type preferences (" +
-                                chosen->getComparableVersion() + L")"};
+            return JvmChoice{i, msg::check::preferredToHigherRank(trace.preferredAs)};
+        return JvmChoice{i, msg::check::highestRank(decimalText(acceptable), chosen->getComparableVersion())};
     }
     return std::nullopt;
 }
@@ -108,11 +106,11 @@ void explainPassedOver(CheckReport& report, const SelectionTrace& trace) {
         const JVMCandidate& other = trace.considered[i].candidate;
         std::wstring& why = report.candidates[i].notChosen;
         if (!trace.preferredAs.empty())
-            why = trace.preferredAs + L" comes first with tovir.jvm.prefer=default";
+            why = msg::check::comesFirstByDefault(trace.preferredAs);
         else if (other.ranksBelow(chosen))
-            why = L"a lower rank than the chosen JVM";
+            why = msg::check::lowerRank;
         else
-            why = L"the same rank as the chosen JVM, which was found first";
+            why = msg::check::sameRankFoundFirst;
     }
 }
 
@@ -223,7 +221,7 @@ void warnOfRefusal(CheckReport& report, const VmRefusal& refusal, const std::wst
 
 void recordRefusal(CheckReport& report, const PlanVerdicts& verdicts) {
     const VmRefusal& refusal = *verdicts.refusal;
-    const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
+    const std::wstring why = msg::check::vmRefuses(refusal.option, refusal.reason);
     warnOfRefusal(report, refusal, why);
     if (refusal.endsTheProcess) {
         recordVmEnd(report, *verdicts.refusalFailure, refusal.vmWords, why, verdicts.vmEndsSilently);
@@ -285,7 +283,7 @@ void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& 
         for (std::size_t at = dot; at != std::wstring::npos && at < nested.size(); at = nested.find(L'.', at + 1))
             nested[at] = L'$';
         if (findClass(classPath, nested, feature).found())
-            fix = Suggestion{L"a nested class is named with $ after its outer class", {L"tovir.main.class=" + nested}};
+            fix = Suggestion{msg::check::nestedClassWithDollar, {L"tovir.main.class=" + nested}};
     }
     if (fix) addWarning(report, L"tovir.main.class", WarningKind::unusableValue, *fix);
 }
@@ -295,8 +293,8 @@ void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& 
 void warnOfSecondMainClass(CheckReport& report, const MainClassVerdict& verdict) {
     if (!verdict.secondCopy.found()) return;
     addWarning(report, L"tovir.main.class", WarningKind::likelyMistake,
-               Suggestion{verdict.lookup.className + L" is in " + verdict.lookup.searched.back().element +
-                              L" and again in " + verdict.secondCopy.searched.back().element + L": the VM loads the first",
+               Suggestion{msg::check::secondCopy(verdict.lookup.className, verdict.lookup.searched.back().element,
+                                                 verdict.secondCopy.searched.back().element),
                           {}});
 }
 
@@ -307,11 +305,7 @@ void warnOfBeatenHeapOptions(CheckReport& report, const LaunchPlan& plan) {
     for (auto option = computed; option != computed + static_cast<std::ptrdiff_t>(plan.heap.optionCount); ++option)
         for (EntryReport& entry : report.entries)
             if (entry.effect == EffectKind::addsOption && startsWith(entry.value, option->substr(0, 4)))
-                entry.warnings.push_back({WarningKind::overridden,
-                                          L"overridden by " + *option +
-                                              L", which the launcher computes from the tovir.memory keys and puts "
-                                              L"after it: the VM takes the last",
-                                          {}});
+                entry.warnings.push_back({WarningKind::overridden, msg::check::beatenHeapOption(*option), {}});
 }
 
 // The entry that gives the class path: the last class-path option, else the last jars folder.
@@ -330,10 +324,7 @@ void warnOfMissingManifestJars(CheckReport& report, const std::vector<ClassPathE
         if (!element.namedBy.empty() && element.kind != ElementKind::jar && element.kind != ElementKind::folder)
             entry->warnings.push_back(
                 {WarningKind::likelyMistake,
-                 L"the manifest Class-Path of " + element.namedBy + L" names " + element.path +
-                     (element.kind == ElementKind::missing ? L", which does not exist"
-                                                           : L", which the VM cannot read as a jar (a folder "
-                                                             L"needs a final /)"),
+                 msg::check::manifestNames(element.namedBy, element.path, element.kind == ElementKind::missing),
                  {}});
 }
 
@@ -360,16 +351,16 @@ void recordProgress(DeepReport& deep, const JVMLauncher& launcher) {
 
 // Where the launch was when it was cut short.
 std::wstring stepOf(const DeepReport& deep) {
-    if (!deep.vmCreated) return L"while the VM is created";
-    if (!deep.mainClassFound) return L"as the main class is loaded and initialised (its static initialisers run)";
-    return L"as main is looked up";
+    if (!deep.vmCreated) return msg::check::whileVmCreated;
+    if (!deep.mainClassFound) return msg::check::asMainClassInitialised;
+    return msg::check::asMainLookedUp;
 }
 
 // What the launch was still doing when the time limit came.
 std::wstring stillWorkingAt(const DeepReport& deep) {
-    if (!deep.vmCreated) return L"the VM is still being created";
-    if (!deep.mainClassFound) return L"the main class is still being loaded and initialised (its static initialisers run)";
-    return L"main is still being looked up";
+    if (!deep.vmCreated) return msg::check::vmStillCreated;
+    if (!deep.mainClassFound) return msg::check::mainClassStillInitialised;
+    return msg::check::mainStillLookedUp;
 }
 
 [[noreturn]] void endDeepCheck(int status) {
@@ -413,8 +404,7 @@ void javaCodeEnds(int status) {
     DeepReport& deep = *report.deep;
     recordProgress(deep, *g_deep.launcher);
     deep.javaExitStatus = status;
-    deep.cutShort = L"Java code ends the process with status " + decimalText(status) + L" " + stepOf(deep) +
-                    L", before main is called";
+    deep.cutShort = msg::check::javaCodeEnds(decimalText(status), stepOf(deep));
     report.onlyTheVmKnows.clear();
     clearFailure(report);
     if (status != 0) {
@@ -433,13 +423,11 @@ void javaCodeEnds(int status) {
     DeepReport& deep = *report.deep;
     recordProgress(deep, *g_deep.launcher);
     deep.timedOut = true;
-    deep.cutShort = L"ended after " + decimalText(g_deep.timeLimitSeconds) + L" s (--deep-timeout): " +
-                    stillWorkingAt(deep);
+    deep.cutShort = msg::check::deepEndedAfter(decimalText(g_deep.timeLimitSeconds), stillWorkingAt(deep));
     deep.vmMessages = VmCreationWatch::printedByTheVm();
     report.onlyTheVmKnows.clear();
     clearFailure(report);
-    report.failure = L"the launch does not reach main within " + decimalText(g_deep.timeLimitSeconds) +
-                     L" s: " + stillWorkingAt(deep);
+    report.failure = msg::check::mainNotReachedWithin(decimalText(g_deep.timeLimitSeconds), stillWorkingAt(deep));
     report.endedBy = LaunchEnd::timeLimit;
     endDeepCheck(launchFailsStatus);
 }
@@ -507,8 +495,8 @@ void runDeep(CheckReport& report, const LaunchPlan& plan, const CheckCommand& co
 
 std::wstring userFileState(const LoadRecord::User& user) {
     if (user.fileName.empty()) return std::wstring();
-    if (user.read) return L"read";
-    return user.problem.empty() ? L"not there" : L"not used: " + user.problem;
+    if (user.read) return msg::check::userFileRead;
+    return user.problem.empty() ? std::wstring(msg::check::userFileNotThere) : msg::check::userFileNotUsed(user.problem);
 }
 
 void evaluate(CheckReport& report, const CheckCommand& command) {
@@ -600,10 +588,10 @@ CheckReport runCheck(const CheckCommand& command) {
         evaluate(report, command);
     } catch (const std::exception& unexpected) {
         // No failure of the tool itself may leave the user without a report and a status.
-        report.failure = L"tovir-check could not finish the check: " + platform::fromUtf8(unexpected.what());
+        report.failure = msg::check::couldNotFinish(platform::fromUtf8(unexpected.what()));
         report.failureDetail = *report.failure;
     } catch (...) {
-        report.failure = std::wstring(L"tovir-check could not finish the check.");
+        report.failure = std::wstring(msg::check::couldNotFinishAtAll);
         report.failureDetail = *report.failure;
     }
     return report;

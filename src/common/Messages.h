@@ -128,3 +128,100 @@ inline std::wstring invalidMaximumHeap(const std::wstring& option) { return L"In
 inline std::wstring vmEndsTheLaunch(const std::wstring& vmWords) { return L"the VM ends the launch and prints: " + vmWords; }
 
 }  // namespace msg
+
+// tovir-check's words: what it says of a launch, beside the launcher's words it quotes.
+// None of them is linked into the launcher.
+namespace msg::check {
+
+// Why the VM refuses an option (launch/VmRefusals.h).
+inline std::wstring onlyJavaCommandKnows(const std::wstring& option) { return L"only the java command knows " + option; }
+inline std::wstring endsInInvisibleCharacter(const std::wstring& hex) {
+    return L"it ends in an invisible character (U+" + hex + L")";
+}
+inline std::wstring goneFrom(const std::wstring& release) { return L"no longer known from Java " + release + L" on"; }
+inline constexpr wchar_t twoOptionsOnOneLine[] = L"it holds two options: one option per line";
+inline std::wstring agentJarMissing(const std::wstring& jar) { return L"the agent's jar " + jar + L" does not exist"; }
+inline std::wstring agentLibraryMissing(const std::wstring& library) {
+    return L"the agent library " + library + L" does not exist";
+}
+inline constexpr wchar_t secondCollector[] = L"it selects a second garbage collector";
+inline constexpr wchar_t heapBelow2Mb[] = L"a maximum heap below 2 MB (a size without a unit is bytes)";
+inline constexpr wchar_t initialAboveMaximum[] = L"an initial heap above the maximum heap";
+inline std::wstring vmRefuses(const std::wstring& option, const std::wstring& reason) {
+    return L"the VM refuses " + option + L": " + reason;
+}
+
+// The main class (launch/PlanVerdicts.h).
+inline constexpr wchar_t runtimeClassesUnreadable[] =
+    L"the main class is on no class path entry, and the runtime's own class list cannot be read: only the VM can "
+    L"tell whether it loads it (tovir-check --deep)";
+inline std::wstring compiledForLaterJava(const std::wstring& mainClass, const std::wstring& classRelease,
+                                         const std::wstring& major, const std::wstring& feature) {
+    return mainClass + L" is compiled for Java " + classRelease + L" (class file version " + major +
+           L"), and the chosen JVM is Java " + feature + L": set tovir.min.java.version to " + classRelease;
+}
+inline std::wstring onlyTheVmTells(const std::wstring& mainClass) {
+    return L"whether the VM accepts every option and finds main in " + mainClass +
+           L" only the VM can tell (tovir-check --deep)";
+}
+inline constexpr wchar_t nestedClassWithDollar[] = L"a nested class is named with $ after its outer class";
+inline std::wstring secondCopy(const std::wstring& className, const std::wstring& first, const std::wstring& second) {
+    return className + L" is in " + first + L" and again in " + second + L": the VM loads the first";
+}
+inline std::wstring manifestNames(const std::wstring& jar, const std::wstring& path, bool missing) {
+    return L"the manifest Class-Path of " + jar + L" names " + path +
+           (missing ? L", which does not exist" : L", which the VM cannot read as a jar (a folder needs a final /)");
+}
+inline std::wstring beatenHeapOption(const std::wstring& computed) {
+    return L"overridden by " + computed +
+           L", which the launcher computes from the tovir.memory keys and puts after it: the VM takes the last";
+}
+
+// The JVM chosen, and the others.
+inline std::wstring namedBySetting(const std::wstring& key) {
+    return L"named by " + key + L", which comes before any search";
+}
+inline constexpr wchar_t onlyAcceptableJvm[] = L"the only acceptable JVM";
+inline std::wstring preferredToHigherRank(const std::wstring& preferredAs) {
+    return preferredAs + L", preferred to a higher rank by tovir.jvm.prefer=default";
+}
+inline std::wstring highestRank(const std::wstring& acceptable, const std::wstring& comparableVersion) {
+    return L"the highest rank of the " + acceptable +
+           L" acceptable JVMs: version first, then the bundle and VM type preferences (" + comparableVersion + L")";
+}
+inline std::wstring comesFirstByDefault(const std::wstring& preferredAs) {
+    return preferredAs + L" comes first with tovir.jvm.prefer=default";
+}
+inline constexpr wchar_t lowerRank[] = L"a lower rank than the chosen JVM";
+inline constexpr wchar_t sameRankFoundFirst[] = L"the same rank as the chosen JVM, which was found first";
+
+// The configuration file and the user's.
+inline constexpr wchar_t notUtf8Bytes[] = L", with the bytes that are not UTF-8 read one byte per character (ISO 8859-1)";
+inline constexpr wchar_t userFileRead[] = L"read";
+inline constexpr wchar_t userFileNotThere[] = L"not there";
+inline std::wstring userFileNotUsed(const std::wstring& problem) { return L"not used: " + problem; }
+
+// --deep cut short: where the launch was, and what it was still doing.
+inline constexpr wchar_t whileVmCreated[] = L"while the VM is created";
+inline constexpr wchar_t asMainClassInitialised[] =
+    L"as the main class is loaded and initialised (its static initialisers run)";
+inline constexpr wchar_t asMainLookedUp[] = L"as main is looked up";
+inline constexpr wchar_t vmStillCreated[] = L"the VM is still being created";
+inline constexpr wchar_t mainClassStillInitialised[] =
+    L"the main class is still being loaded and initialised (its static initialisers run)";
+inline constexpr wchar_t mainStillLookedUp[] = L"main is still being looked up";
+inline std::wstring javaCodeEnds(const std::wstring& status, const std::wstring& step) {
+    return L"Java code ends the process with status " + status + L" " + step + L", before main is called";
+}
+inline std::wstring deepEndedAfter(const std::wstring& seconds, const std::wstring& working) {
+    return L"ended after " + seconds + L" s (--deep-timeout): " + working;
+}
+inline std::wstring mainNotReachedWithin(const std::wstring& seconds, const std::wstring& working) {
+    return L"the launch does not reach main within " + seconds + L" s: " + working;
+}
+
+// The check itself.
+inline std::wstring couldNotFinish(const std::wstring& why) { return L"tovir-check could not finish the check: " + why; }
+inline constexpr wchar_t couldNotFinishAtAll[] = L"tovir-check could not finish the check.";
+
+}  // namespace msg::check

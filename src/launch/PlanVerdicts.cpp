@@ -58,8 +58,7 @@ void judgeMainClass(const LaunchPlan& plan, MainClassVerdict& verdict) {
         case RuntimeClassLookup::found:
             return;
         case RuntimeClassLookup::unknown:
-            verdict.onlyTheVmKnows = L"the main class is on no class path entry, and the runtime's own class list "
-                                     L"cannot be read: only the VM can tell whether it loads it (tovir-check --deep)";
+            verdict.onlyTheVmKnows = msg::check::runtimeClassesUnreadable;
             return;
         case RuntimeClassLookup::absent:
             verdict.failure = classNotFound(plan);
@@ -73,9 +72,8 @@ void judgeMainClass(const LaunchPlan& plan, MainClassVerdict& verdict) {
     const std::optional<int> major = foundClassFileVersion(verdict.classPath, verdict.lookup);
     // Class-file version 45 is Java 1.1, 52 Java 8, 61 Java 17: the release is 44 below.
     if (feature <= 0 || !major || *major - 44 <= feature) return;
-    verdict.reason = plan.mainClass + L" is compiled for Java " + decimalText(*major - 44) + L" (class file version " +
-                     decimalText(*major) + L"), and the chosen JVM is Java " + decimalText(feature) +
-                     L": set tovir.min.java.version to " + decimalText(*major - 44);
+    verdict.reason = msg::check::compiledForLaterJava(plan.mainClass, decimalText(*major - 44), decimalText(*major),
+                                                      decimalText(feature));
     verdict.failure = classNotFound(plan);
 }
 
@@ -127,8 +125,7 @@ void judgeLaunch(LaunchPlan& plan, const platform::Disk& disk, const std::wstrin
         verdicts->refusalFailure = cannotCreateFailure(plan.launcher, verdicts->refusal->vmWords);
         verdicts->vmEndsSilently = verdicts->refusal->endsTheProcess && platform::vmEndLeavesLauncherSilent();
     } else if (!verdicts->mainClass.failure && verdicts->mainClass.onlyTheVmKnows.empty()) {
-        verdicts->mainClass.onlyTheVmKnows = L"whether the VM accepts every option and finds main in " +
-                                             plan.mainClass + L" only the VM can tell (tovir-check --deep)";
+        verdicts->mainClass.onlyTheVmKnows = msg::check::onlyTheVmTells(plan.mainClass);
     }
     plan.verdicts = verdicts;
 }

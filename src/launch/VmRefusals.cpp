@@ -216,7 +216,7 @@ std::optional<VmRefusal> twoOptionsOnOneLine(const std::wstring& option) {
     std::wstring words = unrecognized(option);
     if (startsWith(option, L"-Xms")) words = msg::invalidInitialHeap(option);
     if (startsWith(option, L"-Xmx")) words = msg::invalidMaximumHeap(option);
-    return VmRefusal{option, L"it holds two options: one option per line", words, false};
+    return VmRefusal{option, msg::check::twoOptionsOnOneLine, words, false};
 }
 
 // "-javaagent:agent.jar=options" whose jar is not there: the VM ends as it starts.
@@ -225,7 +225,7 @@ std::optional<VmRefusal> missingAgent(const std::wstring& option, const platform
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
     if (jar.empty() || disk.kind(jar) != platform::PathKind::none) return std::nullopt;
-    return VmRefusal{option, L"the agent's jar " + jar + L" does not exist",
+    return VmRefusal{option, msg::check::agentJarMissing(jar),
                      std::wstring(msg::vmInitialization) + L" agent library failed to init: instrument", true};
 }
 
@@ -238,7 +238,7 @@ std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option, const p
     const std::wstring library = option.substr(prefix.size(), option.find(L'=') - prefix.size());
     if (library.find_first_of(L"/\\") == std::wstring::npos || disk.kind(library) != platform::PathKind::none)
         return std::nullopt;
-    return VmRefusal{option, L"the agent library " + library + L" does not exist",
+    return VmRefusal{option, msg::check::agentLibraryMissing(library),
                      std::wstring(msg::vmInitialization) + L" Could not find agent library " + library +
                          L" in absolute path, with error: " + platform::vmMissingLibraryWords(library),
                      true};
@@ -254,17 +254,17 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     std::wstring secondCollector;
     for (const std::wstring& option : options) {
         if (std::optional<RefusedOption> refused = findRefusedOption(option))
-            return VmRefusal{option, L"only the java command knows " + refused->option, unrecognized(option), false};
+            return VmRefusal{option, msg::check::onlyJavaCommandKnows(refused->option), unrecognized(option), false};
         if (!option.empty() && isInvisible(option.back()) && !startsWith(option, L"-D"))
-            return VmRefusal{option, L"it ends in an invisible character (U+" + [&] {
-                                         wchar_t hex[8];
-                                         swprintf(hex, 8, L"%04X", static_cast<unsigned>(option.back()));
-                                         return std::wstring(hex);
-                                     }() + L")",
+            return VmRefusal{option, msg::check::endsInInvisibleCharacter([&] {
+                                 wchar_t hex[8];
+                                 swprintf(hex, 8, L"%04X", static_cast<unsigned>(option.back()));
+                                 return std::wstring(hex);
+                             }()),
                              unrecognized(option), false};
         for (const GoneOption& gone : goneOptions)
             if (release >= gone.goneIn && startsWith(option, gone.prefix))
-                return VmRefusal{option, L"no longer known from Java " + decimalText(gone.goneIn) + L" on",
+                return VmRefusal{option, msg::check::goneFrom(decimalText(gone.goneIn)),
                                  gone.words ? gone.words : unrecognized(option), false};
         if (std::optional<VmRefusal> joined = twoOptionsOnOneLine(option)) return joined;
         for (const wchar_t* flag : collectorFlags) {
@@ -283,16 +283,16 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     // ends the process.
     if (collectors.size() > 1) {
         const std::wstring words = std::wstring(msg::vmInitialization) + L" Multiple garbage collectors selected";
-        return VmRefusal{secondCollector, L"it selects a second garbage collector", words, true};
+        return VmRefusal{secondCollector, msg::check::secondCollector, words, true};
     }
     if (maximum >= 0 && maximum < 2LL * 1024 * 1024) {
         const std::wstring words = std::wstring(msg::vmInitialization) + L" Too small maximum heap";
-        return VmRefusal{L"-Xmx", L"a maximum heap below 2 MB (a size without a unit is bytes)", words, true};
+        return VmRefusal{L"-Xmx", msg::check::heapBelow2Mb, words, true};
     }
     if (maximum >= 0 && initial > maximum) {
         const std::wstring words =
             std::wstring(msg::vmInitialization) + L" Initial heap size set to a larger value than the maximum heap size";
-        return VmRefusal{L"-Xms", L"an initial heap above the maximum heap", words, true};
+        return VmRefusal{L"-Xms", msg::check::initialAboveMaximum, words, true};
     }
     return std::nullopt;
 }
