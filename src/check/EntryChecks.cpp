@@ -5,6 +5,7 @@
 
 #include "check/EntryWarnings.h"
 #include "check/Suggestions.h"
+#include "common/Messages.h"
 #include "launch/VmRefusals.h"
 #include "common/Text.h"
 #include "launch/HeapSize.h"
@@ -68,23 +69,20 @@ void addPathWarning(const std::wstring& key, KeyKind kind, const std::wstring& p
         // The launcher keeps the line by its own test (on Windows "?" and "*" match any
         // name), the same test that keepsNothing asks.
         if (selection && Properties::keepsSelectionPath(disk, path))
-            warnings.push_back(unusable(path + L" names no file or folder itself, but as a pattern (? or *) it "
-                                               L"matches one, so the launcher keeps this line and uses it as written"));
+            warnings.push_back(unusable(msg::check::keptAsPattern(path)));
         else if (selection)
-            warnings.push_back(withFix(unusable(path + L" does not exist, so this line is ignored"), fix));
+            warnings.push_back(withFix(unusable(msg::check::ignoredAsMissing(path)), fix));
         else if (kind == KeyKind::folderPath)
-            warnings.push_back(withFix(unusable(L"the folder " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingFolder(path)), fix));
         else if (key == L"tovir.splash")
-            warnings.push_back(withFix(unusable(L"the splash file " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingSplash(path)), fix));
         else if (key == L"tovir.main.jar")
-            warnings.push_back(withFix(unusable(L"the jar " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingJar(path)), fix));
         return;
     }
     if (key == L"tovir.debug.file") return;  // judged below: whether it can be written
-    warnings.push_back(unusable(path + L" is " + kindName(found) + L", where " + kindName(expected) +
-                                L" is expected" +
-                                (key == L"tovir.jvm.path" ? L": the launcher would fail to load it as the JVM library"
-                                                          : L"")));
+    warnings.push_back(
+        unusable(msg::check::otherPathKind(path, kindName(found), kindName(expected), key == L"tovir.jvm.path")));
 }
 
 void addValueWarnings(const std::wstring& key, const std::wstring& value, const Properties& properties,
@@ -279,10 +277,10 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
         describeApplied(outcome, static_cast<int>(user.passes[i]), report);
         if (outcome.refused) {
             report.warnings.push_back({WarningKind::ignoredLine,
-                                       L"the user's options file may not set " + outcome.name + L": the line is ignored",
+                                       msg::check::userFileMayNotSet(outcome.name),
                                        {}});
         } else if (!outcome.problem.empty()) {
-            report.warnings.push_back(unusable(L"the line is ignored: " + outcome.problem));
+            report.warnings.push_back(unusable(msg::check::lineIgnored(outcome.problem)));
         } else if (outcome.effect == PropertiesFile::Effect::addsOption) {
             report.value = report.resolved;
             addOptionWarnings(outcome, report.warnings);
@@ -312,15 +310,14 @@ void addLineVerdicts(std::vector<EntryReport>& reports, const platform::Disk& di
     for (std::size_t i = 0; i < reports.size(); ++i)
         if (const std::optional<std::size_t> winner = verdicts[i].overriddenBy)
             reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"overridden by " + entryPlace(reports[*winner]) + L", which sets " +
-                                               reports[i].key + L" later",
+                                           msg::check::overriddenBy(entryPlace(reports[*winner]), reports[i].key),
                                            {}});
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const std::optional<std::size_t> by = verdicts[i].replacedBy;
         if (!by) continue;
         reports[i].warnings.push_back({WarningKind::overridden,
-                                       L"replaced by " + reports[*by].value + L" on " + entryPlace(reports[*by]) +
-                                           L": the VM receives only the user's last " + heapSizeKind(lines[i]),
+                                       msg::check::replacedBy(reports[*by].value, entryPlace(reports[*by]),
+                                                              heapSizeKind(lines[i])),
                                        {}});
         reports[*by].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
     }
@@ -362,13 +359,12 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
             // A key alone on its line is set to the whole line: its own name is no value
             // to judge or to correct.
             if (report.text.find(L'=') == std::wstring::npos)
-                report.warnings.push_back(unusable(L"the line has no \"=\", so " + outcome.name + L" is set to \"" +
-                                                   outcome.value + L"\": a key takes the value after its \"=\""));
+                report.warnings.push_back(unusable(msg::check::lineWithoutEquals(outcome.name, outcome.value)));
             else
                 addValueWarnings(outcome.name, outcome.value, properties, disk, report.warnings);
         } else if (looksLikeOptionWithoutDash(report.text)) {
             report.warnings.push_back({WarningKind::ignoredLine,
-                                       L"a JVM option begins with \"-\": without it the line is ignored",
+                                       msg::check::optionWithoutDash,
                                        {L"-" + report.text}});
         } else {
             report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));

@@ -220,6 +220,60 @@ inline std::wstring mainNotReachedWithin(const std::wstring& seconds, const std:
     return L"the launch does not reach main within " + seconds + L" s: " + working;
 }
 
+// The lines: which the launch keeps or ignores, and why (launch/LineVerdicts.h).
+inline std::wstring keptAsPattern(const std::wstring& path) {
+    return path + L" names no file or folder itself, but as a pattern (? or *) it matches one, so the launcher keeps "
+                  L"this line and uses it as written";
+}
+inline std::wstring ignoredAsMissing(const std::wstring& path) {
+    return path + L" does not exist, so this line is ignored";
+}
+inline std::wstring missingFolder(const std::wstring& path) { return L"the folder " + path + L" does not exist"; }
+inline std::wstring missingSplash(const std::wstring& path) { return L"the splash file " + path + L" does not exist"; }
+inline std::wstring missingJar(const std::wstring& path) { return L"the jar " + path + L" does not exist"; }
+inline std::wstring otherPathKind(const std::wstring& path, const wchar_t* found, const wchar_t* expected,
+                                  bool jvmLibrary) {
+    return path + L" is " + found + L", where " + expected + L" is expected" +
+           (jvmLibrary ? L": the launcher would fail to load it as the JVM library" : L"");
+}
+inline std::wstring overriddenBy(const std::wstring& place, const std::wstring& key) {
+    return L"overridden by " + place + L", which sets " + key + L" later";
+}
+inline std::wstring replacedBy(const std::wstring& option, const std::wstring& place, const std::wstring& kind) {
+    return L"replaced by " + option + L" on " + place + L": the VM receives only the user's last " + kind;
+}
+inline std::wstring userFileMayNotSet(const std::wstring& key) {
+    return L"the user's options file may not set " + key + L": the line is ignored";
+}
+inline std::wstring lineIgnored(const std::wstring& problem) { return L"the line is ignored: " + problem; }
+inline std::wstring lineWithoutEquals(const std::wstring& key, const std::wstring& value) {
+    return L"the line has no \"=\", so " + key + L" is set to \"" + value + L"\": a key takes the value after its \"=\"";
+}
+inline constexpr wchar_t optionWithoutDash[] = L"a JVM option begins with \"-\": without it the line is ignored";
+inline std::wstring notAKeyDidYouMean(const std::wstring& name, const std::wstring& key) {
+    return name + L" is not a key; did you mean " + key + L"?";
+}
+inline std::wstring notAKey(const std::wstring& name) { return name + L" is not a key and is ignored"; }
+inline constexpr wchar_t neitherKeyNorOption[] = L"neither a key nor a JVM option (a line starting with -): ignored";
+inline std::wstring javaCommandOption(const std::wstring& option) {
+    return L"the VM refuses " + option + L", which only the java command knows, and would not start";
+}
+
+// The environment.
+inline std::wstring jdkJavaOptionsSet(const std::wstring& value) {
+    return L"the environment variable JDK_JAVA_OPTIONS is set (" + value +
+           L"), but only the java command reads it: the launcher does not, so its options do not reach the VM";
+}
+inline constexpr wchar_t homeMissing[] = L"which does not exist";
+inline constexpr wchar_t homeIsAFile[] = L"which is a file, not a folder";
+inline constexpr wchar_t homeWithoutJvm[] =
+    L"which is no Java home: it holds neither a release file that gives its version nor a JVM library";
+inline std::wstring homeVariablePassedOver(const std::wstring& variable, const std::wstring& home,
+                                           const std::wstring& why) {
+    return L"the environment variable " + variable + L" names " + home + L", " + why +
+           L", so the JVM search passes over it";
+}
+
 // The check itself.
 inline std::wstring couldNotFinish(const std::wstring& why) { return L"tovir-check could not finish the check: " + why; }
 inline constexpr wchar_t couldNotFinishAtAll[] = L"tovir-check could not finish the check.";
