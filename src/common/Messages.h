@@ -120,7 +120,17 @@ inline std::wstring unrecognizedOption(const std::wstring& option) {
     if (option.compare(0, 4, L"-XX:") == 0) return L"Unrecognized VM option '" + option.substr(4) + L"'";
     return L"Unrecognized option: " + option;
 }
-inline constexpr wchar_t vmInitialization[] = L"Error occurred during initialization of VM";
+inline constexpr wchar_t vmAgentFailed[] =
+    L"Error occurred during initialization of VM agent library failed to init: instrument";
+inline std::wstring vmAgentLibraryNotFound(const std::wstring& library, const std::wstring& reason) {
+    return L"Error occurred during initialization of VM Could not find agent library " + library +
+           L" in absolute path, with error: " + reason;
+}
+inline constexpr wchar_t vmMultipleCollectors[] =
+    L"Error occurred during initialization of VM Multiple garbage collectors selected";
+inline constexpr wchar_t vmTooSmallHeap[] = L"Error occurred during initialization of VM Too small maximum heap";
+inline constexpr wchar_t vmInitialAboveMaximum[] =
+    L"Error occurred during initialization of VM Initial heap size set to a larger value than the maximum heap size";
 inline std::wstring invalidInitialHeap(const std::wstring& option) { return L"Invalid initial heap size: " + option; }
 inline std::wstring invalidMaximumHeap(const std::wstring& option) { return L"Invalid maximum heap size: " + option; }
 

@@ -225,8 +225,7 @@ std::optional<VmRefusal> missingAgent(const std::wstring& option, const platform
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
     if (jar.empty() || disk.kind(jar) != platform::PathKind::none) return std::nullopt;
-    return VmRefusal{option, msg::check::agentJarMissing(jar),
-                     std::wstring(msg::vmInitialization) + L" agent library failed to init: instrument", true};
+    return VmRefusal{option, msg::check::agentJarMissing(jar), msg::vmAgentFailed, true};
 }
 
 // "-agentpath:/x/libagent.so=options" whose library is not there: the VM ends as it
@@ -239,9 +238,7 @@ std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option, const p
     if (library.find_first_of(L"/\\") == std::wstring::npos || disk.kind(library) != platform::PathKind::none)
         return std::nullopt;
     return VmRefusal{option, msg::check::agentLibraryMissing(library),
-                     std::wstring(msg::vmInitialization) + L" Could not find agent library " + library +
-                         L" in absolute path, with error: " + platform::vmMissingLibraryWords(library),
-                     true};
+                     msg::vmAgentLibraryNotFound(library, platform::vmMissingLibraryWords(library)), true};
 }
 
 }  // namespace
@@ -282,16 +279,15 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     // HotSpot's own limits, checked once every option is read: it prints its reason and
     // ends the process.
     if (collectors.size() > 1) {
-        const std::wstring words = std::wstring(msg::vmInitialization) + L" Multiple garbage collectors selected";
+        const std::wstring words = msg::vmMultipleCollectors;
         return VmRefusal{secondCollector, msg::check::secondCollector, words, true};
     }
     if (maximum >= 0 && maximum < 2LL * 1024 * 1024) {
-        const std::wstring words = std::wstring(msg::vmInitialization) + L" Too small maximum heap";
+        const std::wstring words = msg::vmTooSmallHeap;
         return VmRefusal{L"-Xmx", msg::check::heapBelow2Mb, words, true};
     }
     if (maximum >= 0 && initial > maximum) {
-        const std::wstring words =
-            std::wstring(msg::vmInitialization) + L" Initial heap size set to a larger value than the maximum heap size";
+        const std::wstring words = msg::vmInitialAboveMaximum;
         return VmRefusal{L"-Xms", msg::check::initialAboveMaximum, words, true};
     }
     return std::nullopt;
