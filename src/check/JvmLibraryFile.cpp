@@ -1,5 +1,6 @@
 #include "check/JvmLibraryFile.h"
 
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/InstallationSources.h"
 
@@ -36,11 +37,10 @@ std::wstring libraryNearby(const std::wstring& path) {
 
 Suggestion notAJvmLibrarySuggestion(const std::wstring& path) {
     Suggestion fix;
-    fix.message = isJavaProgram(path) ? path + L" is the java program, not the JVM library that the launcher loads"
-                                      : path + L" has no JNI_CreateJavaVM, so it is no JVM library";
+    fix.message = isJavaProgram(path) ? msg::check::isJavaProgram(path) : msg::check::noCreateJavaVm(path);
     const std::wstring library = libraryNearby(path);
     if (!library.empty()) {
-        fix.message += L"; the JVM library of its Java home is " + library;
+        fix.message += msg::check::homesJvmLibrary(library);
         fix.instead.push_back(L"tovir.jvm.path=" + library);
     }
     return fix;

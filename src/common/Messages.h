@@ -284,6 +284,52 @@ inline std::wstring homeVariablePassedOver(const std::wstring& variable, const s
            L", so the JVM search passes over it";
 }
 
+// Suggestions: what a line most likely meant.
+inline std::wstring classSuffix(const std::wstring& written, const std::wstring& name) {
+    return L"a class name has no \".class\": the class of " + written + L" is " + name;
+}
+inline std::wstring classCase(const std::wstring& mainClass, const std::wstring& element, const std::wstring& real) {
+    return L"no class " + mainClass + L", but " + element + L" holds " + real + L": class names have case";
+}
+inline std::wstring classInJarFolder(const std::wstring& mainClass, const std::wstring& element,
+                                     const std::wstring& entry) {
+    return mainClass + L" is " + element + L"!/" + entry +
+           L", in a folder of the jar, where the VM does not look: only a class at the jar's top level is found";
+}
+inline std::wstring classInNestedJar(const std::wstring& mainClass, const std::wstring& element,
+                                     const std::wstring& nestedJar) {
+    return mainClass + L" is in " + element + L"!/" + nestedJar +
+           L", a jar inside a jar, which the VM does not look into: put " + nestedJar +
+           L" itself on the class path, or start the jar with the loader it was built for";
+}
+inline std::wstring maximumExcludes(const std::wstring& maximum, const std::wstring& rejected,
+                                    const std::wstring& widened) {
+    return L"a maximum of " + maximum + L" excludes " + rejected + L", which is above " + maximum + L"; " + widened +
+           L" admits every " + maximum + L" update";
+}
+inline std::wstring java8Minimum(const std::wstring& bound) {
+    return bound + L" is below 1." + bound + L".0; Java " + bound + L" is written 1." + bound;
+}
+inline std::wstring separators(wchar_t path, const wchar_t* list) {
+    std::wstring message = L"this system separates folders with " + std::wstring(1, path);
+    if (list) message += L" and list elements with " + std::wstring(list);
+    return message;
+}
+inline constexpr wchar_t oneJarsFolderPerLine[] =
+    L"one folder per tovir.classpath.jars.dir line, without a wildcard: every jar of the folder is added";
+inline std::wstring emptyClassPathElement(const std::wstring& references) {
+    return L"the empty " + references + L" leaves an empty class-path element, which the VM reads as the current folder";
+}
+inline std::wstring isJavaProgram(const std::wstring& path) {
+    return path + L" is the java program, not the JVM library that the launcher loads";
+}
+inline std::wstring noCreateJavaVm(const std::wstring& path) {
+    return path + L" has no JNI_CreateJavaVM, so it is no JVM library";
+}
+inline std::wstring homesJvmLibrary(const std::wstring& library) {
+    return L"; the JVM library of its Java home is " + library;
+}
+
 // The check itself.
 inline std::wstring couldNotFinish(const std::wstring& why) { return L"tovir-check could not finish the check: " + why; }
 inline constexpr wchar_t couldNotFinishAtAll[] = L"tovir-check could not finish the check.";
