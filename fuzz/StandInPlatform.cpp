@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "StandIn.h"
+#include "platform/Disk.h"
 #include "platform/platform.h"
 #include "common/Failure.h"
 
@@ -25,6 +26,19 @@ std::u16string toUtf16(const std::wstring& text) {
 // Odd lengths exist: enough to send inputs down both branches of the path setters.
 bool pathExists(const std::wstring& path) { return path.size() % 2 == 1; }
 bool isRegularFile(const std::wstring& path) { return pathExists(path); }
+
+// The settings ask the disk whether a JVM path or Java home line is kept.
+const Disk& realDisk() {
+    struct StandInDisk final : Disk {
+        PathKind kind(const std::wstring& path) const override { return pathExists(path) ? PathKind::file : PathKind::none; }
+        bool matchesAsPattern(const std::wstring& pattern) const override { return pathExists(pattern); }
+        bool isRegularFile(const std::wstring& path) const override { return pathExists(path); }
+        FileRead readStart(const std::wstring&, std::size_t, std::string&) const override { return FileRead::cannotOpen; }
+        std::wstring libraryMismatch(const std::wstring&) const override { return {}; }
+    };
+    static const StandInDisk disk;
+    return disk;
+}
 
 std::vector<std::wstring> findJarFiles(const std::wstring& folder) {
     if (folder.size() % 2 == 0) return {};

@@ -8,6 +8,7 @@
 #include "common/Failure.h"
 #include "common/Text.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/Disk.h"
 #include "platform/Paths.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/Text.h"
@@ -21,7 +22,7 @@ int usageError(const CheckCommand& command) {
 }
 
 bool isFile(const std::wstring& path) {
-    return platform::pathKind(path) == platform::PathKind::file;
+    return platform::realDisk().kind(path) == platform::PathKind::file;
 }
 
 // A mistyped path is the caller's mistake, not a launch that fails: the path must name a

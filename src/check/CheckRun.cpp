@@ -13,10 +13,11 @@
 #include "check/EntryChecks.h"
 #include "check/EnvironmentWarnings.h"
 #include "check/JvmLibraryFile.h"
-#include "check/RefusedOptions.h"
+#include "common/Messages.h"
+#include "launch/VmRefusals.h"
 #include "check/ReportJson.h"
 #include "check/ReportText.h"
-#include "check/RuntimeClasses.h"
+#include "launch/RuntimeClasses.h"
 #include "check/Suggestions.h"
 #include "common/Guard.h"
 #include "common/Text.h"
@@ -24,10 +25,12 @@
 #include "jvmselect/JVMCandidate.h"
 #include "launch/JVMLauncher.h"
 #include "launch/LaunchPlan.h"
+#include "launch/PlanVerdicts.h"
 #include "launch/StartupArchiveCache.h"
 #include "launch/VmCreationWatch.h"
 #include "launch/WorkingFolder.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/Disk.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
@@ -50,13 +53,13 @@ std::wstring encodingName(const LoadRecord& record) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
         const std::size_t length = decodeUtf8Sequence(bytes.data(), bytes.size(), i, code);
-        if (length == 0) return name + L", with the bytes that are not UTF-8 read one byte per character (ISO 8859-1)";
+        if (length == 0) return name + msg::check::notUtf8Bytes;
         i += length;
     }
     return name;
 }
 
-JvmCandidateReport candidateReport(const ConsideredJVM& considered) {
+JvmCandidateReport candidateReport(const ConsideredJVM& considered, const platform::Disk& disk) {
     const JVMCandidate& jvm = considered.candidate;
     JvmCandidateReport report;
     // One JVM is one line: every place that listed its home.
@@ -67,8 +70,8 @@ JvmCandidateReport candidateReport(const ConsideredJVM& considered) {
     report.vmType = jvm.getBinJvmDir();
     report.library = jvm.getJvmPath();
     // A folder is no library, whatever its name: it exists, but nothing loads it.
-    report.libraryExists = !report.library.empty() && platform::isRegularFile(report.library);
-    report.fitsWidth = report.libraryExists && platform::jvmLibraryMismatch(report.library).empty();
+    report.libraryExists = !report.library.empty() && disk.isRegularFile(report.library);
+    report.fitsWidth = report.libraryExists && disk.libraryMismatch(report.library).empty();
     report.rejection = considered.rejection;
     return report;
 }
@@ -83,13 +86,11 @@ std::optional<JvmChoice> choiceOf(const SelectionTrace& trace, const JVMCandidat
         if (!considered.acceptable() || considered.candidate.toString() != chosen->toString()) continue;
         const std::wstring& source = considered.candidate.getFoundAt();
         if (source == L"tovir.jvm.path" || source == L"tovir.java.home.path")
-            return JvmChoice{i, L"named by " + source + L", which comes before any search"};
-        if (acceptable == 1) return JvmChoice{i, L"the only acceptable JVM"};
+            return JvmChoice{i, msg::check::namedBySetting(source)};
+        if (acceptable == 1) return JvmChoice{i, msg::check::onlyAcceptableJvm};
         if (!trace.preferredAs.empty())
-            return JvmChoice{i, trace.preferredAs + L", preferred to a higher rank by tovir.jvm.prefer=default"};
-        return JvmChoice{i, L"the highest rank of the " + decimalText(acceptable) +
-                                L" acceptable JVMs: version first, then the bundle and VM type preferences (" +
-                                chosen->getComparableVersion() + L")"};
+            return JvmChoice{i, msg::check::preferredToHigherRank(trace.preferredAs)};
+        return JvmChoice{i, msg::check::highestRank(decimalText(acceptable), chosen->getComparableVersion())};
     }
     return std::nullopt;
 }
@@ -105,11 +106,11 @@ void explainPassedOver(CheckReport& report, const SelectionTrace& trace) {
         const JVMCandidate& other = trace.considered[i].candidate;
         std::wstring& why = report.candidates[i].notChosen;
         if (!trace.preferredAs.empty())
-            why = trace.preferredAs + L" comes first with tovir.jvm.prefer=default";
+            why = msg::check::comesFirstByDefault(trace.preferredAs);
         else if (other.ranksBelow(chosen))
-            why = L"a lower rank than the chosen JVM";
+            why = msg::check::lowerRank;
         else
-            why = L"the same rank as the chosen JVM, which was found first";
+            why = msg::check::sameRankFoundFirst;
     }
 }
 
@@ -191,51 +192,16 @@ void clearFailure(CheckReport& report) {
     report.failureEntry.reset();
 }
 
-// A library that tovir.jvm.path names and that cannot export JNI_CreateJavaVM (the java
-// program, another library): the launch fails to load it.
-bool namedNoJvmLibrary(const LaunchPlan& plan) {
-    return plan.jvm && plan.jvm->getFoundAt() == L"tovir.jvm.path" &&
-           platform::pathKind(plan.library) == platform::PathKind::file && !mayExportCreateJavaVm(plan.library);
-}
-
-// The steps of the launch before the VM, on the plan, in the launch's order: nothing to
-// run, the library, the options.
-void requirePlanRuns(const LaunchPlan& plan) {
-    guardedReporting(L"Error while launching program with JVM.", [&] {
-        requireLaunchable(plan);
-        if (platform::pathKind(plan.library) != platform::PathKind::file || namedNoJvmLibrary(plan)) {
-            // Nothing loads a folder or a missing file, and no JVM library is found where
-            // JNI_CreateJavaVM is not: the load says why in its own words.
-            platform::JVMLibrary library(plan.library);
-        }
-        const std::wstring mismatch = platform::jvmLibraryMismatch(plan.library);
-        if (!mismatch.empty()) throw FailureMessage(mismatch);
-        guardedReporting(L"Error while setting up JVM init arguments.", [&] {
-            if (plan.optionsFailure) throw *plan.optionsFailure;
-        });
-    });
-}
-
-// The launcher's words for a VM that cannot start: "Cannot create Java VM.", and the
-// VM's words after it where the launcher hears them again (its probe) because the VM's
-// own output is not seen with the failure: a launcher that is no console program.
-ReportedFailure cannotCreateFailure(const std::wstring& launcher, const std::wstring& vmWords) {
-    const bool heard = !platform::isConsoleLauncher(launcher);
-    return guardedReporting(L"Error while launching program with JVM.", [&] {
-        return reportedFailure(cannotCreateJavaVm(heard ? vmWords : std::wstring()));
-    });
-}
-
 // A VM that ends the process itself as it refuses to start: where the launcher then says
 // nothing, the check says so and gives the VM's words instead of the launcher's.
 void recordVmEnd(CheckReport& report, const ReportedFailure& launchersFailure, const std::wstring& vmWords,
-                 const std::wstring& why) {
+                 const std::wstring& why, bool launcherSilent) {
     report.failureReason = why;
-    if (!platform::vmEndLeavesLauncherSilent()) {
+    if (!launcherSilent) {
         recordFailure(report, launchersFailure);
         return;
     }
-    report.failure = L"the VM ends the launch and prints: " + vmWords;
+    report.failure = msg::vmEndsTheLaunch(vmWords);
     report.failureDetail = vmWords;
     report.endedBy = LaunchEnd::vm;
 }
@@ -253,46 +219,16 @@ void warnOfRefusal(CheckReport& report, const VmRefusal& refusal, const std::wst
     line->warnings.push_back({WarningKind::refusedOption, why, {}});
 }
 
-void recordRefusal(CheckReport& report, const VmRefusal& refusal) {
-    const std::wstring why = L"the VM refuses " + refusal.option + L": " + refusal.reason;
+void recordRefusal(CheckReport& report, const PlanVerdicts& verdicts) {
+    const VmRefusal& refusal = *verdicts.refusal;
+    const std::wstring why = msg::check::vmRefuses(refusal.option, refusal.reason);
     warnOfRefusal(report, refusal, why);
     if (refusal.endsTheProcess) {
-        recordVmEnd(report, cannotCreateFailure(report.launcher, refusal.vmWords), refusal.vmWords, why);
+        recordVmEnd(report, *verdicts.refusalFailure, refusal.vmWords, why, verdicts.vmEndsSilently);
         return;
     }
-    recordFailure(report, cannotCreateFailure(report.launcher, refusal.vmWords));
+    recordFailure(report, *verdicts.refusalFailure);
     report.failureReason = why;
-}
-
-// The main class on no class path entry: the runtime itself may still hold it.
-std::optional<ReportedFailure> missingMainClass(const LaunchPlan& plan, const ClassLookup& lookup,
-                                                std::wstring& onlyTheVmKnows) {
-    if (lookup.found()) return std::nullopt;
-    switch (findRuntimeClass(plan.jvm->getJavaHomePath(), plan.mainClass)) {
-    case RuntimeClassLookup::found:
-        return std::nullopt;
-    case RuntimeClassLookup::unknown:
-        onlyTheVmKnows = L"the main class is on no class path entry, and the runtime's own class list cannot be "
-                         L"read: only the VM can tell whether it loads it (tovir-check --deep)";
-        return std::nullopt;
-    case RuntimeClassLookup::absent:
-        break;
-    }
-    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
-}
-
-// A main class compiled for a later Java than the chosen one: the VM refuses to load it
-// (UnsupportedClassVersionError), and the launch fails as for a class it cannot find.
-std::optional<ReportedFailure> tooNewMainClass(const LaunchPlan& plan, const std::vector<ClassPathElement>& classPath,
-                                               const ClassLookup& lookup, std::wstring& reason) {
-    const int feature = featureRelease(plan.javaVersion);
-    const std::optional<int> major = foundClassFileVersion(classPath, lookup);
-    // Class-file version 45 is Java 1.1, 52 Java 8, 61 Java 17: the release is 44 below.
-    if (feature <= 0 || !major || *major - 44 <= feature) return std::nullopt;
-    reason = plan.mainClass + L" is compiled for Java " + decimalText(*major - 44) +
-                     L" (class file version " + decimalText(*major) + L"), and the chosen JVM is Java " +
-                     decimalText(feature) + L": set tovir.min.java.version to " + decimalText(*major - 44);
-    return reportedFailure(FailureMessage(L"Error occurred while attempting to find Java class " + plan.jniMainClass));
 }
 
 // The entry whose value of the key the launch uses: the last that set it.
@@ -347,37 +283,19 @@ void suggestMainClass(CheckReport& report, const std::vector<ClassPathElement>& 
         for (std::size_t at = dot; at != std::wstring::npos && at < nested.size(); at = nested.find(L'.', at + 1))
             nested[at] = L'$';
         if (findClass(classPath, nested, feature).found())
-            fix = Suggestion{L"a nested class is named with $ after its outer class", {L"tovir.main.class=" + nested}};
+            fix = Suggestion{msg::check::nestedClassWithDollar, {L"tovir.main.class=" + nested}};
     }
     if (fix) addWarning(report, L"tovir.main.class", WarningKind::unusableValue, *fix);
 }
 
 // The same main class in two elements: the first wins, and the other is most likely an
 // older copy.
-void warnOfSecondMainClass(CheckReport& report, const std::vector<ClassPathElement>& classPath, const ClassLookup& lookup,
-                           int feature) {
-    if (!lookup.found()) return;
-    const std::vector<ClassPathElement> rest(classPath.begin() + static_cast<std::ptrdiff_t>(lookup.searched.size()),
-                                             classPath.end());
-    const ClassLookup again = findClass(rest, lookup.className, feature);
-    if (!again.found()) return;
+void warnOfSecondMainClass(CheckReport& report, const MainClassVerdict& verdict) {
+    if (!verdict.secondCopy.found()) return;
     addWarning(report, L"tovir.main.class", WarningKind::likelyMistake,
-               Suggestion{lookup.className + L" is in " + lookup.searched.back().element + L" and again in " +
-                              again.searched.back().element + L": the VM loads the first",
+               Suggestion{msg::check::secondCopy(verdict.lookup.className, verdict.lookup.searched.back().element,
+                                                 verdict.secondCopy.searched.back().element),
                           {}});
-}
-
-// The VM reads JAVA_TOOL_OPTIONS, blank-separated, before the options it is given.
-std::vector<std::wstring> withToolOptions(const std::vector<std::wstring>& options) {
-    std::vector<std::wstring> all;
-    const std::wstring tool = platform::environmentVariable(L"JAVA_TOOL_OPTIONS");
-    for (std::size_t begin = tool.find_first_not_of(L" \t\r\n"); begin != std::wstring::npos;) {
-        const std::size_t end = std::min(tool.find_first_of(L" \t\r\n", begin), tool.size());
-        all.push_back(tool.substr(begin, end - begin));
-        begin = tool.find_first_not_of(L" \t\r\n", end);
-    }
-    all.insert(all.end(), options.begin(), options.end());
-    return all;
 }
 
 // A heap size of the user's that the heap the launcher computes (tovir.memory.*) comes
@@ -387,11 +305,7 @@ void warnOfBeatenHeapOptions(CheckReport& report, const LaunchPlan& plan) {
     for (auto option = computed; option != computed + static_cast<std::ptrdiff_t>(plan.heap.optionCount); ++option)
         for (EntryReport& entry : report.entries)
             if (entry.effect == EffectKind::addsOption && startsWith(entry.value, option->substr(0, 4)))
-                entry.warnings.push_back({WarningKind::overridden,
-                                          L"overridden by " + *option +
-                                              L", which the launcher computes from the tovir.memory keys and puts "
-                                              L"after it: the VM takes the last",
-                                          {}});
+                entry.warnings.push_back({WarningKind::overridden, msg::check::beatenHeapOption(*option), {}});
 }
 
 // The entry that gives the class path: the last class-path option, else the last jars folder.
@@ -410,10 +324,7 @@ void warnOfMissingManifestJars(CheckReport& report, const std::vector<ClassPathE
         if (!element.namedBy.empty() && element.kind != ElementKind::jar && element.kind != ElementKind::folder)
             entry->warnings.push_back(
                 {WarningKind::likelyMistake,
-                 L"the manifest Class-Path of " + element.namedBy + L" names " + element.path +
-                     (element.kind == ElementKind::missing ? L", which does not exist"
-                                                           : L", which the VM cannot read as a jar (a folder "
-                                                             L"needs a final /)"),
+                 msg::check::manifestNames(element.namedBy, element.path, element.kind == ElementKind::missing),
                  {}});
 }
 
@@ -440,16 +351,16 @@ void recordProgress(DeepReport& deep, const JVMLauncher& launcher) {
 
 // Where the launch was when it was cut short.
 std::wstring stepOf(const DeepReport& deep) {
-    if (!deep.vmCreated) return L"while the VM is created";
-    if (!deep.mainClassFound) return L"as the main class is loaded and initialised (its static initialisers run)";
-    return L"as main is looked up";
+    if (!deep.vmCreated) return msg::check::whileVmCreated;
+    if (!deep.mainClassFound) return msg::check::asMainClassInitialised;
+    return msg::check::asMainLookedUp;
 }
 
 // What the launch was still doing when the time limit came.
 std::wstring stillWorkingAt(const DeepReport& deep) {
-    if (!deep.vmCreated) return L"the VM is still being created";
-    if (!deep.mainClassFound) return L"the main class is still being loaded and initialised (its static initialisers run)";
-    return L"main is still being looked up";
+    if (!deep.vmCreated) return msg::check::vmStillCreated;
+    if (!deep.mainClassFound) return msg::check::mainClassStillInitialised;
+    return msg::check::mainStillLookedUp;
 }
 
 [[noreturn]] void endDeepCheck(int status) {
@@ -477,7 +388,9 @@ void recordDeepFailure(CheckReport& report, const ReportedFailure& failure, bool
     if (g_deep.ending.exchange(true)) waitForTheEnd();
     CheckReport& report = *g_deep.report;
     const std::wstring vmWords = VmCreationWatch::printedForTheLaunch();
-    if (!g_deep.keepStaticFailure) recordVmEnd(report, cannotCreateFailure(report.launcher, vmWords), vmWords, {});
+    if (!g_deep.keepStaticFailure)
+        recordVmEnd(report, cannotCreateFailure(report.launcher, vmWords), vmWords, {},
+                    platform::vmEndLeavesLauncherSilent());
     report.deep->vmMessages = VmCreationWatch::printedByTheVm();
     report.onlyTheVmKnows.clear();
     endDeepCheck(launchFailsStatus);
@@ -491,8 +404,7 @@ void javaCodeEnds(int status) {
     DeepReport& deep = *report.deep;
     recordProgress(deep, *g_deep.launcher);
     deep.javaExitStatus = status;
-    deep.cutShort = L"Java code ends the process with status " + decimalText(status) + L" " + stepOf(deep) +
-                    L", before main is called";
+    deep.cutShort = msg::check::javaCodeEnds(decimalText(status), stepOf(deep));
     report.onlyTheVmKnows.clear();
     clearFailure(report);
     if (status != 0) {
@@ -511,24 +423,22 @@ void javaCodeEnds(int status) {
     DeepReport& deep = *report.deep;
     recordProgress(deep, *g_deep.launcher);
     deep.timedOut = true;
-    deep.cutShort = L"ended after " + decimalText(g_deep.timeLimitSeconds) + L" s (--deep-timeout): " +
-                    stillWorkingAt(deep);
+    deep.cutShort = msg::check::deepEndedAfter(decimalText(g_deep.timeLimitSeconds), stillWorkingAt(deep));
     deep.vmMessages = VmCreationWatch::printedByTheVm();
     report.onlyTheVmKnows.clear();
     clearFailure(report);
-    report.failure = L"the launch does not reach main within " + decimalText(g_deep.timeLimitSeconds) +
-                     L" s: " + stillWorkingAt(deep);
+    report.failure = msg::check::mainNotReachedWithin(decimalText(g_deep.timeLimitSeconds), stillWorkingAt(deep));
     report.endedBy = LaunchEnd::timeLimit;
     endDeepCheck(launchFailsStatus);
 }
 
-void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan& plan, const CheckCommand& command) {
+void runDeep(CheckReport& report, const LaunchPlan& plan, const CheckCommand& command) {
     report.deep = DeepReport{};
     // Standard output is the report's: the VM's messages and logs go to standard error.
     platform::StandardOutputToError vmOutputAside;
     // As in the launcher, a launcher whose VM failed is never destroyed: the library
     // must stay while the VM may live.
-    auto* launcher = new JVMLauncher(properties, deepCheckFailed);
+    auto* launcher = new JVMLauncher(deepCheckFailed);
     g_deep.report = &report;
     g_deep.json = command.json;
     g_deep.keepStaticFailure = report.failure.has_value();
@@ -585,8 +495,8 @@ void runDeep(CheckReport& report, const Properties& properties, const LaunchPlan
 
 std::wstring userFileState(const LoadRecord::User& user) {
     if (user.fileName.empty()) return std::wstring();
-    if (user.read) return L"read";
-    return user.problem.empty() ? L"not there" : L"not used: " + user.problem;
+    if (user.read) return msg::check::userFileRead;
+    return user.problem.empty() ? std::wstring(msg::check::userFileNotThere) : msg::check::userFileNotUsed(user.problem);
 }
 
 void evaluate(CheckReport& report, const CheckCommand& command) {
@@ -605,61 +515,57 @@ void evaluate(CheckReport& report, const CheckCommand& command) {
     const bool read = record.read || (!record.fileName.empty() &&
                                       platform::readConfigurationFile(record.fileName, bytes) == platform::FileRead::done);
     report.configuration = {record.fileName, read, read ? encodingName(record) : std::wstring(), record.user.fileName,
-                            userFileState(record.user), environmentWarnings()};
-    report.entries = entryReports(record, properties);
+                            userFileState(record.user), environmentWarnings(platform::realDisk())};
+    report.entries = entryReports(record, properties, platform::realDisk());
     for (const EntryReport& entry : report.entries)
         if (entry.failedHere) locateFailure(report, &entry);
     for (const ConsideredJVM& considered : record.selection.considered)
-        report.candidates.push_back(candidateReport(considered));
+        report.candidates.push_back(candidateReport(considered, platform::realDisk()));
     suggestWiderMaximum(report, properties);
     suggestJava8Minimum(report, properties);
     if (report.failure) return;
     report.chosen = choiceOf(record.selection, properties.getChosenJvm());
     explainPassedOver(report, record.selection);
 
-    // The launcher's own plan, and its steps up to the VM.
+    // The launcher's own plan and its verdicts: the report renders them.
     LaunchPlan plan;
     try {
         plan = planLaunchOf(properties);
         report.plan = planReport(plan);
         warnOfBeatenHeapOptions(report, plan);
-        requirePlanRuns(plan);
     } catch (const ReportedFailure& failure) {
         recordFailure(report, failure);
+        if (plan.jvm) locateFailure(report, settingEntry(report, plan.jvm->getFoundAt()));
+        return;
+    }
+    judgeLaunch(plan, platform::realDisk(), platform::environmentVariable(L"JAVA_TOOL_OPTIONS"));
+    platform::changeDirectory(properties.getSelfHomePath());
+    const PlanVerdicts& verdicts = *plan.verdicts;
+    if (verdicts.beforeVm) {
+        recordFailure(report, *verdicts.beforeVm);
         // A JVM that a setting named fails on that setting's line.
         if (plan.jvm) locateFailure(report, settingEntry(report, plan.jvm->getFoundAt()));
-        if (namedNoJvmLibrary(plan))
+        if (verdicts.namedNoJvmLibrary)
             addWarning(report, L"tovir.jvm.path", WarningKind::unusableValue,
                        notAJvmLibrarySuggestion(platform::absolutePath(plan.library)));
         return;
     }
-    // The class is looked for as the VM will: from the folder it runs in.
-    enterWorkingFolder(plan);
-    const std::vector<ClassPathElement> classPath = readVmClassPath(splitClassPath(plan.vmClassPath));
-    report.mainClass = findClass(classPath, plan.mainClass, featureRelease(plan.javaVersion));
-    std::optional<ReportedFailure> missing = missingMainClass(plan, *report.mainClass, report.onlyTheVmKnows);
-    std::wstring tooNew;
-    if (!missing) missing = tooNewMainClass(plan, classPath, *report.mainClass, tooNew);
+    const MainClassVerdict& mainClass = verdicts.mainClass;
+    report.mainClass = mainClass.lookup;
+    report.onlyTheVmKnows = mainClass.onlyTheVmKnows;
     const int feature = featureRelease(plan.javaVersion);
-    if (missing && !report.mainClass->found()) suggestMainClass(report, classPath, plan.mainClass, feature);
-    warnOfSecondMainClass(report, classPath, *report.mainClass, feature);
-    warnOfMissingManifestJars(report, classPath);
-    // What the VM would refuse, in the order it meets it: its options (JAVA_TOOL_OPTIONS
-    // first, as it reads them), then the class.
-    const std::optional<VmRefusal> refusal = findVmRefusal(withToolOptions(plan.options), plan.javaVersion);
-    platform::changeDirectory(properties.getSelfHomePath());
-
-    if (refusal)
-        recordRefusal(report, *refusal);
-    else if (missing) {
-        recordFailure(report, *missing);
-        report.failureReason = tooNew;
+    if (mainClass.failure && !mainClass.lookup.found())
+        suggestMainClass(report, mainClass.classPath, plan.mainClass, feature);
+    warnOfSecondMainClass(report, mainClass);
+    warnOfMissingManifestJars(report, mainClass.classPath);
+    if (verdicts.refusal)
+        recordRefusal(report, verdicts);
+    else if (mainClass.failure) {
+        recordFailure(report, *mainClass.failure);
+        report.failureReason = mainClass.reason;
         locateFailure(report, settingEntry(report, L"tovir.main.class"));
     }
-    else if (report.onlyTheVmKnows.empty())
-        report.onlyTheVmKnows = L"whether the VM accepts every option and finds main in " + plan.mainClass +
-                                L" only the VM can tell (tovir-check --deep)";
-    if (command.deep) runDeep(report, properties, plan, command);
+    if (command.deep) runDeep(report, plan, command);
 }
 
 }  // namespace
@@ -682,10 +588,10 @@ CheckReport runCheck(const CheckCommand& command) {
         evaluate(report, command);
     } catch (const std::exception& unexpected) {
         // No failure of the tool itself may leave the user without a report and a status.
-        report.failure = L"tovir-check could not finish the check: " + platform::fromUtf8(unexpected.what());
+        report.failure = msg::check::couldNotFinish(platform::fromUtf8(unexpected.what()));
         report.failureDetail = *report.failure;
     } catch (...) {
-        report.failure = std::wstring(L"tovir-check could not finish the check.");
+        report.failure = std::wstring(msg::check::couldNotFinishAtAll);
         report.failureDetail = *report.failure;
     }
     return report;

@@ -5,9 +5,11 @@
 
 #include "check/EntryWarnings.h"
 #include "check/Suggestions.h"
-#include "check/RefusedOptions.h"
+#include "common/Messages.h"
+#include "launch/VmRefusals.h"
 #include "common/Text.h"
 #include "launch/HeapSize.h"
+#include "launch/LineVerdicts.h"
 #include "platform/Paths.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/platform.h"
@@ -56,38 +58,35 @@ std::optional<Suggestion> missingPathFix(const std::wstring& key, const std::wst
 // A path key's value against what is there: missing, or a file where a folder is
 // expected (and the reverse).
 void addPathWarning(const std::wstring& key, KeyKind kind, const std::wstring& path, const std::wstring& value,
-                    std::vector<EntryWarning>& warnings) {
+                    const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const platform::PathKind expected = kind == KeyKind::folderPath ? platform::PathKind::folder : platform::PathKind::file;
-    const platform::PathKind found = platform::pathKind(path);
+    const platform::PathKind found = disk.kind(path);
     if (found == expected) return;
     // The launcher keeps a JVM path or Java home only when something is there.
     const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
     if (found == platform::PathKind::none) {
         const std::optional<Suggestion> fix = missingPathFix(key, value);
-        // The launcher keeps the line by its own test (pathExists: on Windows "?" and "*"
-        // match any name), the same test that keepsNothing asks.
-        if (selection && platform::pathExists(path))
-            warnings.push_back(unusable(path + L" names no file or folder itself, but as a pattern (? or *) it "
-                                               L"matches one, so the launcher keeps this line and uses it as written"));
+        // The launcher keeps the line by its own test (on Windows "?" and "*" match any
+        // name), the same test that keepsNothing asks.
+        if (selection && Properties::keepsSelectionPath(disk, path))
+            warnings.push_back(unusable(msg::check::keptAsPattern(path)));
         else if (selection)
-            warnings.push_back(withFix(unusable(path + L" does not exist, so this line is ignored"), fix));
+            warnings.push_back(withFix(unusable(msg::check::ignoredAsMissing(path)), fix));
         else if (kind == KeyKind::folderPath)
-            warnings.push_back(withFix(unusable(L"the folder " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingFolder(path)), fix));
         else if (key == L"tovir.splash")
-            warnings.push_back(withFix(unusable(L"the splash file " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingSplash(path)), fix));
         else if (key == L"tovir.main.jar")
-            warnings.push_back(withFix(unusable(L"the jar " + path + L" does not exist"), fix));
+            warnings.push_back(withFix(unusable(msg::check::missingJar(path)), fix));
         return;
     }
     if (key == L"tovir.debug.file") return;  // judged below: whether it can be written
-    warnings.push_back(unusable(path + L" is " + kindName(found) + L", where " + kindName(expected) +
-                                L" is expected" +
-                                (key == L"tovir.jvm.path" ? L": the launcher would fail to load it as the JVM library"
-                                                          : L"")));
+    warnings.push_back(
+        unusable(msg::check::otherPathKind(path, kindName(found), kindName(expected), key == L"tovir.jvm.path")));
 }
 
 void addValueWarnings(const std::wstring& key, const std::wstring& value, const Properties& properties,
-                      std::vector<EntryWarning>& warnings) {
+                      const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const std::optional<KeyTraits> traits = propertyKeyTraits(key);
     if (!traits) return;
     std::wstring lowered = value;
@@ -103,15 +102,15 @@ void addValueWarnings(const std::wstring& key, const std::wstring& value, const 
                                     L" KB: a limit is a number of KB, without a unit"));
     if ((traits->kind == KeyKind::filePath || traits->kind == KeyKind::folderPath) && !value.empty()) {
         const bool selection = key == L"tovir.jvm.path" || key == L"tovir.java.home.path";
-        addPathWarning(key, traits->kind, selection ? value : inApplication(value, properties), value, warnings);
+        addPathWarning(key, traits->kind, selection ? value : inApplication(value, properties), value, disk, warnings);
     }
     if (key == L"tovir.debug.file" && !value.empty()) {
         const std::wstring path = inApplication(value, properties);
-        const platform::PathKind kind = platform::pathKind(path);
+        const platform::PathKind kind = disk.kind(path);
         const std::size_t separator = path.find_last_of(L"/\\");
         const std::wstring folder = separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
         if (kind == platform::PathKind::folder ||
-            (kind == platform::PathKind::none && platform::pathKind(folder) != platform::PathKind::folder))
+            (kind == platform::PathKind::none && disk.kind(folder) != platform::PathKind::folder))
             warnings.push_back(withFix(unusable(L"the debug file " + path + L" cannot be written, so no records are kept"),
                                        separatorSuggestion(key, value, false)));
     }
@@ -133,12 +132,6 @@ bool looksLikeOptionWithoutDash(const std::wstring& text) {
         if (startsWith(text, start)) return true;
     return text.size() > 2 && text[0] == L'D' && text.find(L'=') != std::wstring::npos &&
            text.find_first_of(L" \t") > text.find(L'=');
-}
-
-// A line whose value the launcher does not keep: it sets nothing, so it overrides nothing.
-bool keepsNothing(const EntryReport& entry) {
-    return (entry.key == L"tovir.jvm.path" || entry.key == L"tovir.java.home.path") &&
-           !platform::pathExists(entry.value);
 }
 
 // The reference is named as the .lap writes it: "${ SELF_HOME}" is not "${SELF_HOME}".
@@ -269,7 +262,8 @@ void describeApplied(const PropertiesFile::Outcome& outcome, int pass, EntryRepo
 
 // The user's file is applied after the .lap and never fails the load: a key it may not
 // set, or a value a key refuses, is ignored.
-void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, std::vector<EntryReport>& reports) {
+void addUserEntryReports(const LoadRecord::User& user, const Properties& properties, const platform::Disk& disk,
+                         std::vector<EntryReport>& reports) {
     for (std::size_t i = 0; i < user.entries.size(); ++i) {
         EntryReport report;
         report.file = user.fileName;
@@ -283,17 +277,17 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
         describeApplied(outcome, static_cast<int>(user.passes[i]), report);
         if (outcome.refused) {
             report.warnings.push_back({WarningKind::ignoredLine,
-                                       L"the user's options file may not set " + outcome.name + L": the line is ignored",
+                                       msg::check::userFileMayNotSet(outcome.name),
                                        {}});
         } else if (!outcome.problem.empty()) {
-            report.warnings.push_back(unusable(L"the line is ignored: " + outcome.problem));
+            report.warnings.push_back(unusable(msg::check::lineIgnored(outcome.problem)));
         } else if (outcome.effect == PropertiesFile::Effect::addsOption) {
             report.value = report.resolved;
             addOptionWarnings(outcome, report.warnings);
         } else if (outcome.effect == PropertiesFile::Effect::setsKey) {
             report.key = outcome.name;
             report.value = outcome.value;
-            addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+            addValueWarnings(outcome.name, outcome.value, properties, disk, report.warnings);
         } else {
             report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));
         }
@@ -301,28 +295,31 @@ void addUserEntryReports(const LoadRecord::User& user, const Properties& propert
     }
 }
 
-// The heap size an option sets: "-Xmx", "-Xms", or empty for any other option.
-std::wstring heapSizeKind(const EntryReport& entry) {
-    if (entry.effect != EffectKind::addsOption) return std::wstring();
-    return startsWith(entry.value, L"-Xmx") || startsWith(entry.value, L"-Xms") ? entry.value.substr(0, 4)
-                                                                                 : std::wstring();
-}
-
-// A heap size of the user's file replaces every earlier one of its kind, which then
-// never reaches the VM (LaunchPlan keeps one of each, the user's last).
-void markReplacedHeapSizes(std::vector<EntryReport>& reports) {
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const std::wstring kind = heapSizeKind(reports[i]);
-        if (kind.empty()) continue;
-        for (std::size_t j = i + 1; j < reports.size(); ++j) {
-            if (reports[j].file.empty() || heapSizeKind(reports[j]) != kind) continue;
+// The launch's verdicts on the lines: which it keeps, which a later line overrides, which
+// heap sizes the user's file replaces.
+void addLineVerdicts(std::vector<EntryReport>& reports, const platform::Disk& disk) {
+    std::vector<ConfiguredLine> lines;
+    for (const EntryReport& report : reports) {
+        ConfiguredLine line{!report.file.empty(), report.line, report.pass, ConfiguredLine::Effect::nothing,
+                            report.key, report.value};
+        if (report.effect == EffectKind::setsKey) line.effect = ConfiguredLine::Effect::setsKey;
+        if (report.effect == EffectKind::addsOption) line.effect = ConfiguredLine::Effect::addsOption;
+        lines.push_back(line);
+    }
+    const std::vector<LineVerdict> verdicts = judgeLines(lines, disk);
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        if (const std::optional<std::size_t> winner = verdicts[i].overriddenBy)
             reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"replaced by " + reports[j].value + L" on " + entryPlace(reports[j]) +
-                                               L": the VM receives only the user's last " + kind,
+                                           msg::check::overriddenBy(entryPlace(reports[*winner]), reports[i].key),
                                            {}});
-            reports[j].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
-            break;
-        }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const std::optional<std::size_t> by = verdicts[i].replacedBy;
+        if (!by) continue;
+        reports[i].warnings.push_back({WarningKind::overridden,
+                                       msg::check::replacedBy(reports[*by].value, entryPlace(reports[*by]),
+                                                              heapSizeKind(lines[i])),
+                                       {}});
+        reports[*by].replaces.push_back(entryPlace(reports[i]) + L": " + reports[i].value);
     }
 }
 
@@ -332,7 +329,8 @@ std::wstring entryPlace(const EntryReport& entry) {
     return entry.file.empty() ? L"line " + decimalText(entry.line) : entry.file + L":" + decimalText(entry.line);
 }
 
-std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties) {
+std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties& properties,
+                                     const platform::Disk& disk) {
     std::vector<EntryReport> reports;
     const std::optional<std::size_t> failed = failedEntry(record, properties.getChosenJvm() != nullptr);
     for (std::size_t i = 0; i < record.entries.size(); ++i) {
@@ -361,13 +359,12 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
             // A key alone on its line is set to the whole line: its own name is no value
             // to judge or to correct.
             if (report.text.find(L'=') == std::wstring::npos)
-                report.warnings.push_back(unusable(L"the line has no \"=\", so " + outcome.name + L" is set to \"" +
-                                                   outcome.value + L"\": a key takes the value after its \"=\""));
+                report.warnings.push_back(unusable(msg::check::lineWithoutEquals(outcome.name, outcome.value)));
             else
-                addValueWarnings(outcome.name, outcome.value, properties, report.warnings);
+                addValueWarnings(outcome.name, outcome.value, properties, disk, report.warnings);
         } else if (looksLikeOptionWithoutDash(report.text)) {
             report.warnings.push_back({WarningKind::ignoredLine,
-                                       L"a JVM option begins with \"-\": without it the line is ignored",
+                                       msg::check::optionWithoutDash,
                                        {L"-" + report.text}});
         } else {
             report.warnings.push_back(ignoredEntryWarning(outcome.name, outcome.value));
@@ -375,27 +372,7 @@ std::vector<EntryReport> entryReports(const LoadRecord& record, const Properties
         keepReferences(report.warnings, report.text, report.resolved);
         reports.push_back(report);
     }
-    addUserEntryReports(record.user, properties, reports);
-    // A later line that sets the same key wins; in the order the passes applied them, the
-    // user's file after the .lap.
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const EntryReport& earlier = reports[i];
-        const std::optional<KeyTraits> traits = propertyKeyTraits(earlier.key);
-        if (earlier.effect != EffectKind::setsKey || (traits && traits->repeatable) || keepsNothing(earlier)) continue;
-        const EntryReport* winner = nullptr;
-        for (const EntryReport& later : reports) {
-            const bool appliedLater = later.file != earlier.file
-                                          ? earlier.file.empty()
-                                          : later.pass > earlier.pass || (later.pass == earlier.pass && later.line > earlier.line);
-            if (later.effect == EffectKind::setsKey && later.key == earlier.key && appliedLater && !keepsNothing(later))
-                winner = &later;
-        }
-        if (winner)
-            reports[i].warnings.push_back({WarningKind::overridden,
-                                           L"overridden by " + entryPlace(*winner) + L", which sets " + earlier.key +
-                                               L" later",
-                                           {}});
-    }
-    markReplacedHeapSizes(reports);
+    addUserEntryReports(record.user, properties, disk, reports);
+    addLineVerdicts(reports, disk);
     return reports;
 }

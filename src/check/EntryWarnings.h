@@ -3,7 +3,7 @@
 #include <string>
 
 #include "check/CheckReport.h"
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 
 // An entry that is neither a key nor a JVM option, split as the launcher splits it. A
 // name with the key prefix in any case is an unknown key, with the nearest real key

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Messages.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/InstallationSources.h"
@@ -26,40 +27,37 @@ void warnOfJdkJavaOptions(std::vector<EntryWarning>& warnings) {
     const std::wstring value = platform::environmentVariable(L"JDK_JAVA_OPTIONS");
     if (value.find_first_not_of(L" \t\r\n") == std::wstring::npos) return;
     warnings.push_back({WarningKind::likelyMistake,
-                        L"the environment variable JDK_JAVA_OPTIONS is set (" + value +
-                            L"), but only the java command reads it: the launcher does not, so its options do not "
-                            L"reach the VM",
+                        msg::check::jdkJavaOptionsSet(value),
                         optionsAsLines(value)});
 }
 
 // Why the folder is no Java home, as the search finds homes; empty when it is one.
-std::wstring whyNoHome(const std::wstring& home) {
-    switch (platform::pathKind(home)) {
-    case platform::PathKind::none: return L"which does not exist";
-    case platform::PathKind::file: return L"which is a file, not a folder";
+std::wstring whyNoHome(const std::wstring& home, const platform::Disk& disk) {
+    switch (disk.kind(home)) {
+    case platform::PathKind::none: return msg::check::homeMissing;
+    case platform::PathKind::file: return msg::check::homeIsAFile;
     case platform::PathKind::folder: break;
     }
     if (!platform::describeHome(home).version.empty()) return std::wstring();
-    return L"which is no Java home: it holds neither a release file that gives its version nor a JVM library";
+    return msg::check::homeWithoutJvm;
 }
 
-void warnOfHomeVariable(const wchar_t* variable, std::vector<EntryWarning>& warnings) {
+void warnOfHomeVariable(const wchar_t* variable, const platform::Disk& disk, std::vector<EntryWarning>& warnings) {
     const std::wstring home = platform::homeOfVariableValue(platform::environmentVariable(variable));
     if (home.empty()) return;
-    const std::wstring why = whyNoHome(home);
+    const std::wstring why = whyNoHome(home, disk);
     if (why.empty()) return;
     warnings.push_back({WarningKind::likelyMistake,
-                        L"the environment variable " + std::wstring(variable) + L" names " + home + L", " + why +
-                            L", so the JVM search passes over it",
+                        msg::check::homeVariablePassedOver(variable, home, why),
                         {}});
 }
 
 }  // namespace
 
-std::vector<EntryWarning> environmentWarnings() {
+std::vector<EntryWarning> environmentWarnings(const platform::Disk& disk) {
     std::vector<EntryWarning> warnings;
     warnOfJdkJavaOptions(warnings);
-    warnOfHomeVariable(L"JAVA_HOME", warnings);
-    warnOfHomeVariable(L"JDK_HOME", warnings);
+    warnOfHomeVariable(L"JAVA_HOME", disk, warnings);
+    warnOfHomeVariable(L"JDK_HOME", disk, warnings);
     return warnings;
 }

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "check/CheckReport.h"
+#include "platform/Disk.h"
 
 // JDK_JAVA_OPTIONS set (only the java command reads it), and a JAVA_HOME or JDK_HOME that
 // names no Java home, so that no JVM comes of it.
-std::vector<EntryWarning> environmentWarnings();
+std::vector<EntryWarning> environmentWarnings(const platform::Disk& disk);

@@ -1,19 +1,8 @@
 #include "check/JvmLibraryFile.h"
 
+#include "common/Messages.h"
 #include "common/Text.h"
-#include "platform/Files.h"
 #include "platform/InstallationSources.h"
-
-// A JVM library is some tens of MB; a larger file is not read whole, and may be one.
-constexpr std::size_t largestReadLibrary = 256u * 1024 * 1024;
-
-bool mayExportCreateJavaVm(const std::wstring& path) {
-    std::string bytes;
-    if (platform::readFileStart(path, largestReadLibrary + 1, bytes) != platform::FileRead::done ||
-        bytes.size() > largestReadLibrary)
-        return true;
-    return bytes.find(std::string("JNI_CreateJavaVM") + '\0') != std::string::npos;
-}
 
 namespace {
 
@@ -48,11 +37,10 @@ std::wstring libraryNearby(const std::wstring& path) {
 
 Suggestion notAJvmLibrarySuggestion(const std::wstring& path) {
     Suggestion fix;
-    fix.message = isJavaProgram(path) ? path + L" is the java program, not the JVM library that the launcher loads"
-                                      : path + L" has no JNI_CreateJavaVM, so it is no JVM library";
+    fix.message = isJavaProgram(path) ? msg::check::isJavaProgram(path) : msg::check::noCreateJavaVm(path);
     const std::wstring library = libraryNearby(path);
     if (!library.empty()) {
-        fix.message += L"; the JVM library of its Java home is " + library;
+        fix.message += msg::check::homesJvmLibrary(library);
         fix.instead.push_back(L"tovir.jvm.path=" + library);
     }
     return fix;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JavaVersion.h"
 
@@ -35,27 +36,20 @@ std::optional<Suggestion> classSuffixSuggestion(const std::wstring& mainClass) {
     if (!endsWith(mainClass, classSuffix) || mainClass.size() == classSuffix.size()) return std::nullopt;
     std::wstring name = mainClass.substr(0, mainClass.size() - classSuffix.size());
     std::replace(name.begin(), name.end(), L'/', L'.');
-    return Suggestion{L"a class name has no \".class\": the class of " + mainClass + L" is " + name,
-                      {mainClassKey + name}};
+    return Suggestion{msg::check::classSuffix(mainClass, name), {mainClassKey + name}};
 }
 
 Suggestion classCaseSuggestion(const std::wstring& mainClass, const std::wstring& element, const std::wstring& realName) {
-    return {L"no class " + mainClass + L", but " + element + L" holds " + realName + L": class names have case",
-            {mainClassKey + realName}};
+    return {msg::check::classCase(mainClass, element, realName), {mainClassKey + realName}};
 }
 
 Suggestion classInJarFolderSuggestion(const std::wstring& mainClass, const std::wstring& element, const std::wstring& entry) {
-    return {mainClass + L" is " + element + L"!/" + entry +
-                L", in a folder of the jar, where the VM does not look: only a class at the jar's top level is found",
-            {}};
+    return {msg::check::classInJarFolder(mainClass, element, entry), {}};
 }
 
 Suggestion classInNestedJarSuggestion(const std::wstring& mainClass, const std::wstring& element,
                                       const std::wstring& nestedJar) {
-    return {mainClass + L" is in " + element + L"!/" + nestedJar +
-                L", a jar inside a jar, which the VM does not look into: put " + nestedJar +
-                L" itself on the class path, or start the jar with the loader it was built for",
-            {}};
+    return {msg::check::classInNestedJar(mainClass, element, nestedJar), {}};
 }
 
 std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, const std::wstring& rejectedVersion) {
@@ -67,8 +61,7 @@ std::optional<Suggestion> maximumVersionSuggestion(const std::wstring& maximum, 
     if (!std::equal(bound.numbers.begin(), bound.numbers.end(), version.numbers.begin())) return std::nullopt;
     const std::wstring widened = maximum + L".999";
     if (compareJavaVersions(widened, rejectedVersion) < 0) return std::nullopt;
-    return Suggestion{L"a maximum of " + maximum + L" excludes " + rejectedVersion + L", which is above " + maximum +
-                          L"; " + widened + L" admits every " + maximum + L" update",
+    return Suggestion{msg::check::maximumExcludes(maximum, rejectedVersion, widened),
                       {L"tovir.max.java.version=" + widened}};
 }
 
@@ -76,8 +69,7 @@ std::optional<Suggestion> minimumVersionSuggestion(const std::wstring& minimum) 
     std::wstring bound = minimum;
     trim(bound);
     if (bound.size() != 1 || bound[0] < L'2' || bound[0] > L'8') return std::nullopt;
-    return Suggestion{bound + L" is below 1." + bound + L".0; Java " + bound + L" is written 1." + bound,
-                      {L"tovir.min.java.version=1." + bound}};
+    return Suggestion{msg::check::java8Minimum(bound), {L"tovir.min.java.version=1." + bound}};
 }
 
 namespace {
@@ -108,9 +100,8 @@ std::optional<Suggestion> separatorSuggestion(const std::wstring& name, const st
     if (pathSeparator != L'\\') std::replace(changed.begin(), changed.end(), L'\\', pathSeparator);
     if (isList && listSeparator != L';') std::replace(changed.begin(), changed.end(), L';', listSeparator);
     if (changed == value) return std::nullopt;
-    std::wstring message = L"this system separates folders with " + std::wstring(1, pathSeparator);
-    if (isList) message += L" and list elements with " + std::wstring(1, listSeparator);
-    return Suggestion{message, {name + L"=" + changed}};
+    const wchar_t list[] = {listSeparator, L'\0'};
+    return Suggestion{msg::check::separators(pathSeparator, isList ? list : nullptr), {name + L"=" + changed}};
 }
 
 std::optional<Suggestion> jarsFolderSuggestion(const std::wstring& value, wchar_t listSeparator) {
@@ -131,9 +122,7 @@ std::optional<Suggestion> jarsFolderSuggestion(const std::wstring& value, wchar_
         begin = end + 1;
     }
     if (!changed || lines.empty()) return std::nullopt;
-    return Suggestion{L"one folder per tovir.classpath.jars.dir line, without a wildcard: every jar of the folder is "
-                      L"added",
-                      lines};
+    return Suggestion{msg::check::oneJarsFolderPerLine, lines};
 }
 
 std::optional<Suggestion> emptyClassPathElementSuggestion(const std::wstring& option,
@@ -160,7 +149,5 @@ std::optional<Suggestion> emptyClassPathElementSuggestion(const std::wstring& op
     std::wstring references;
     for (std::wstring reference : emptyReferences)
         references += (references.empty() ? L"${" : L", ${") + trim(reference) + L"}";
-    return Suggestion{L"the empty " + references +
-                          L" leaves an empty class-path element, which the VM reads as the current folder",
-                      {name + kept}};
+    return Suggestion{msg::check::emptyClassPathElement(references), {name + kept}};
 }

@@ -1,13 +1,14 @@
 #include "common/Failure.h"
 
 #include "common/KeptForProcess.h"
+#include "common/Messages.h"
 
 namespace {
 
 bool g_showDetail = false;
 
 std::wstring& defaultText() {
-    static std::wstring& text = keptForProcess<std::wstring>(L"Error in Java launcher.");
+    static std::wstring& text = keptForProcess<std::wstring>(msg::defaultError);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "config/PropertiesCustom.h"
 #include "config/PropertyValueVariables.h"
@@ -115,7 +116,7 @@ std::int32_t lineAt(const std::wstring& text, size_t position) {
 }  // namespace
 
 std::wstring PropertiesFile::getConfigurationFileName(const std::wstring& exePath) {
-    return guarded(L"Error getting configuration file name.", [&] { return configurationFileName(exePath);
+    return guarded(msg::gettingConfigurationFileName, [&] { return configurationFileName(exePath);
     });
 }
 
@@ -123,9 +124,9 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
     std::string content;
     switch (platform::readConfigurationFile(fileName, content)) {
     case platform::FileRead::cannotOpen:
-        throw FailureMessage(L"Could not open file " + fileName);
+        throw FailureMessage(msg::cannotOpenFile(fileName));
     case platform::FileRead::readError:
-        throw FailureMessage(L"Error loading properties from configuration file.");
+        throw FailureMessage(msg::loadingConfigurationFile);
     case platform::FileRead::done:
         break;
     }
@@ -136,8 +137,7 @@ PropertiesFile::EntryList PropertiesFile::readConfiguration(const std::wstring& 
     // Looked for in the characters: UTF-16 has NUL bytes in every ASCII character.
     const size_t nul = file.text.find(L'\0');
     if (nul != std::wstring::npos) {
-        throw FailureMessage(L"The configuration file " + fileName + L" has a NUL byte on line " +
-                             decimalText(lineAt(file.text, nul)) + L".");
+        throw FailureMessage(msg::nulByteInFile(fileName, decimalText(lineAt(file.text, nul))));
     }
     EntryList entries;
     addLines(file.text, entries);
@@ -155,14 +155,14 @@ bool PropertiesFile::isComment(const std::wstring& text) {
 }
 
 std::wstring PropertiesFile::parsePropertyName(const std::wstring& line) {
-    return guarded(L"Error parsing property name in file.", [&] {
+    return guarded(msg::parsingPropertyName, [&] {
         size_t equals = line.find(L'=');
         return equals == std::wstring::npos ? line : line.substr(0, equals);
     });
 }
 
 std::wstring PropertiesFile::parsePropertyValue(const std::wstring& line) {
-    return guarded(L"Error parsing property value in file.", [&] {
+    return guarded(msg::parsingPropertyValue, [&] {
         size_t equals = line.find(L'=');
         return equals == std::wstring::npos ? line : line.substr(equals + 1);
     });
@@ -200,7 +200,7 @@ void PropertiesFile::applyPassesAfterSelection(EntryList& entries, const std::ws
 
 PropertiesFile::Outcome PropertiesFile::processProperty(PropertyFileEntry& entry) {
     // Reporting: a key that cannot use its value says so itself.
-    return guardedReporting(L"Error processing property.", [&] {
+    return guardedReporting(msg::processingProperty, [&] {
         Outcome outcome;
         const std::wstring& line = m_variables.resolveVariables(entry.getLine(), &outcome.emptyReferences);
         outcome.resolved = line;

@@ -1,6 +1,7 @@
 #include "config/PropertyValueVariables.h"
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/platform.h"
 #include "settings/Properties.h"
@@ -17,7 +18,7 @@ constexpr wchar_t foundJavaHome[] = L"FOUND_JAVA_HOME";
 
 std::wstring& PropertyValueVariables::resolveVariables(std::wstring& text,
                                                        std::vector<std::wstring>* emptyReferences) const {
-    return guarded(L"Error resolving property variables.", [&]() -> std::wstring& {
+    return guarded(msg::resolvingVariables, [&]() -> std::wstring& {
         // One pass that builds the result: replacing in place would move the rest of a
         // long line once per reference.
         std::wstring result;
@@ -48,7 +49,7 @@ bool PropertyValueVariables::containsVariables(const std::wstring& text) {
 }
 
 bool PropertyValueVariables::containsLateVariables(const std::wstring& text) {
-    return guarded(L"Error while determining if property contains late variables.", [&] {
+    return guarded(msg::findingLateVariables, [&] {
         size_t position = 0;
         for (;;) {
             size_t begin = text.find(opener, position);
@@ -63,7 +64,7 @@ bool PropertyValueVariables::containsLateVariables(const std::wstring& text) {
 }
 
 std::wstring PropertyValueVariables::getVariableValue(const std::wstring& reference) const {
-    return guarded(L"Error getting value from property variable.", [&] {
+    return guarded(msg::gettingVariableValue, [&] {
         const std::wstring name = reference.substr(openerLength);
         // Late entries are applied after the selection, so the home is known by then.
         if (name == foundJavaHome) return m_foundJavaHome;

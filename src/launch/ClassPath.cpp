@@ -1,6 +1,7 @@
 #include "launch/ClassPath.h"
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/Paths.h"
 #include "platform/platform.h"
@@ -8,7 +9,7 @@
 namespace {
 
 void addJarsOfFolder(std::wstring& classPath, const std::wstring& folder) {
-    guardedReporting(L"Error adding jars to classpath.", [&] {
+    guardedReporting(msg::addingJars, [&] {
         if (folder.empty()) return;  // no folder named: nothing to search
         std::wstring dir = folder;
         if (dir.back() != platform::pathSeparator) dir += platform::pathSeparator;
@@ -36,7 +37,7 @@ std::wstring jarsInClasspath(const std::vector<std::wstring>& folders) {
 std::wstring libraryPathOf(const std::vector<std::wstring>& folders) {
     std::wstring path;
     for (const std::wstring& folder : folders) {
-        guardedReporting(L"Error adding directories to java.library.path.", [&] {
+        guardedReporting(msg::addingLibraryFolders, [&] {
             path += platform::listSeparator;
             path += platform::pathForVmOption(folder);
         });

@@ -5,14 +5,19 @@
 #include "settings/DebugFile.h"
 #include "settings/Properties.h"
 
-void writeDebugRecords(const Properties& settings, const LaunchPlan& plan) {
-    const std::wstring& path = plan.debugFile;
-    if (path.empty()) return;
-    appendToDebugFile(path, L"The chosen JVM: " + (plan.jvm ? plan.jvm->toString() : JVMCandidate().toString()));
-    appendToDebugFile(path, L"The properties chosen: " +
-                                settings.toString({plan.jarsInClasspath, plan.libraryPath, plan.debugFile}));
+std::vector<std::wstring> debugRecordsOf(const Properties& settings, const LaunchPlan& plan) {
+    std::vector<std::wstring> records;
+    if (plan.debugFile.empty()) return records;
+    records.push_back(L"The chosen JVM: " + (plan.jvm ? plan.jvm->toString() : JVMCandidate().toString()));
+    records.push_back(L"The properties chosen: " +
+                      settings.toString({plan.jarsInClasspath, plan.libraryPath, plan.debugFile}));
     // A missing file is the normal case and leaves no record.
     if (!settings.userOptionsFileState().empty())
-        appendToDebugFile(path, L"The user's options file: " + settings.getUserOptionsFile() + L" (" +
-                                    settings.userOptionsFileState() + L")");
+        records.push_back(L"The user's options file: " + settings.getUserOptionsFile() + L" (" +
+                          settings.userOptionsFileState() + L")");
+    return records;
+}
+
+void writeDebugRecords(const LaunchPlan& plan) {
+    for (const std::wstring& record : plan.debugRecords) appendToDebugFile(plan.debugFile, record);
 }

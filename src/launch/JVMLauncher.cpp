@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/ConsoleControl.h"
@@ -70,20 +71,20 @@ bool JVMLauncher::takePendingException(JNIEnv* env) {
 }
 
 namespace {
-constexpr wchar_t launchContext[] = L"Error while launching program with JVM.";
+constexpr const wchar_t* launchContext = msg::launching;
 }  // namespace
 
 LaunchPlan planLaunchOf(const Properties& settings) {
     return guardedReporting(launchContext, [&] { return planLaunch(settings, settings.getChosenJvm()); });
 }
 
-JVMLauncher::JVMLauncher(const Properties& settings, FailureReporter reportAndExit, FailureShower showFailure)
-    : m_settings(settings), m_reportAndExit(reportAndExit), m_showFailure(showFailure) {}
+JVMLauncher::JVMLauncher(FailureReporter reportAndExit, FailureShower showFailure)
+    : m_reportAndExit(reportAndExit), m_showFailure(showFailure) {}
 
 JVMLauncher::~JVMLauncher() = default;
 
-void JVMLauncher::launch(Until until) {
-    guardedReporting(launchContext, [&] { run(planLaunchOf(m_settings), until); });
+void JVMLauncher::launchPlanOf(const Properties& settings) {
+    guardedReporting(launchContext, [&] { run(planLaunchOf(settings), Until::mainReturns); });
 }
 
 void JVMLauncher::launch(const LaunchPlan& plan, Until until) {
@@ -100,7 +101,7 @@ void JVMLauncher::run(const LaunchPlan& plan, Until until) {
     // configured folders.
     // A check leaves no trace: no debug records, no window, no splash.
     const bool check = until == Until::mainFound;
-    if (!check) writeDebugRecords(m_settings, plan);
+    if (!check) writeDebugRecords(plan);
     requireLaunchable(plan);
     // The start-up archive's files are settled before the VM reads its options; a check
     // changes nothing and adds none.
@@ -183,7 +184,7 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     // 11. Console-control handler. It takes its own copy of the name now: event
     // threads must not read the plan while this thread may use it.
     if (plan.trapConsoleControl && !installConsoleControl(m_javaVM, mainClassName))
-        throw FailureMessage(L"Unable to catch console ctrl events.");
+        throw FailureMessage(msg::consoleEventsNotCaught);
 
     // 12. The placeholder window's end, on the thread that serves it.
     m_placeholderWindow.mainIsNext();
@@ -203,12 +204,12 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     // thread calls into a released library.
     removeConsoleControl();
     m_jvmLibrary.reset();
-    if (mainThrew) throw FailureMessage(L"Error occured while calling main method in Java class " + mainClassName);
+    if (mainThrew) throw FailureMessage(msg::mainThrew(mainClassName));
 }
 
 void JVMLauncher::setupJvmInitArgs(const LaunchPlan& plan, JavaVMInitArgs& args, bool check) {
     // Reporting: an option that cannot be made says why itself.
-    guardedReporting(L"Error while setting up JVM init arguments.", [&] {
+    guardedReporting(msg::settingUpInitArguments, [&] {
         args.version = JNI_VERSION_1_2;
         args.nOptions = 0;
         args.options = nullptr;
@@ -244,7 +245,7 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
         // The launcher's words heard by the check: the VM's reason only where the launcher
         // learns it by its probe, as a console launcher's reader has just read it.
         const VmCreationWatch watch(m_reportAndExit);
-        const bool probed = !platform::isConsoleLauncher(m_settings.getFullPathAndNameOfExe());
+        const bool probed = !platform::isConsoleLauncher(plan.launcher);
         if (create() < 0) throw FailureMessage(cannotCreateJavaVm(probed ? watch.printed() : std::wstring()));
     } else {
         // Without hooks the VM prints its reason to its own streams, and may end the
@@ -253,7 +254,7 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
         const VmCreationExit exit(m_showFailure, plan.library, args);
         if (create() < 0) throw FailureMessage(cannotCreateJavaVmProbed(plan.library, args));
     }
-    if (takePendingException(env)) throw FailureMessage(L"Error occurred while creating Java VM.");
+    if (takePendingException(env)) throw FailureMessage(msg::errorCreatingJavaVm);
     m_javaVM = vm;
     return env;
 }
@@ -261,8 +262,8 @@ JNIEnv* JVMLauncher::createJavaVM(const LaunchPlan& plan, JavaVMInitArgs& args) 
 jclass JVMLauncher::findMainClass(JNIEnv* env, const std::wstring& name) {
     jclass mainClass = env->FindClass(toModifiedUtf8(platform::toUtf16(name)).c_str());
     if (takePendingException(env))
-        throw FailureMessage(L"Error occurred while attempting to find Java class " + name);
-    if (!mainClass) throw FailureMessage(L"Cannot find main Java class " + name);
+        throw FailureMessage(msg::errorFindingClass(name));
+    if (!mainClass) throw FailureMessage(msg::cannotFindMainClass(name));
     return mainClass;
 }
 
@@ -270,14 +271,13 @@ MainMethod JVMLauncher::findMain(JNIEnv* env, jclass mainClass, const LaunchPlan
     const std::wstring& name = plan.jniMainClass;
     const MainMethod main = findMainMethod(env, mainClass, name);
     if (takePendingException(env))
-        throw FailureMessage(L"Error occurred while getting main method in Java class " + name);
-    if (!main.method) throw FailureMessage(L"Cannot find main method in Java class.");
+        throw FailureMessage(msg::errorGettingMain(name));
+    if (!main.method) throw FailureMessage(msg::cannotFindMain);
     return main;
 }
 
 jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const LaunchPlan& plan) {
-    const FailureMessage failed = L"Error occurred while setting command line arguments for the Java class " +
-                                  plan.jniMainClass;
+    const FailureMessage failed = msg::errorSettingArguments(plan.jniMainClass);
     const std::vector<std::wstring>& arguments = plan.arguments;
     jclass stringClass = env->FindClass("java/lang/String");
     if (!stringClass) {
@@ -288,7 +288,7 @@ jobjectArray JVMLauncher::makeMainArguments(JNIEnv* env, const LaunchPlan& plan)
     env->DeleteLocalRef(stringClass);
     if (!array) {
         takePendingException(env);
-        throw FailureMessage(L"Error creating new object array to hold command line arguments.");
+        throw FailureMessage(msg::errorMakingArgumentArray);
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         // Arguments reach Java as UTF-16, untouched by any code page.

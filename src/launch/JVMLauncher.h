@@ -17,6 +17,7 @@ class Properties;
 
 // The launch's plan for the loaded settings and their chosen JVM, made under the
 // launch's own failure context, so that a failure to make it reads as the launch's.
+// The launcher reads the plan alone, never the settings.
 LaunchPlan planLaunchOf(const Properties& settings);
 
 namespace platform {
@@ -32,8 +33,7 @@ class JVMLibrary;
 // shows it with reportAndExit, which ends the process.
 class JVMLauncher {
 public:
-    // The settings are read, never changed: the debug records show them.
-    JVMLauncher(const Properties& settings, FailureReporter reportAndExit, FailureShower showFailure = nullptr);
+    explicit JVMLauncher(FailureReporter reportAndExit, FailureShower showFailure = nullptr);
     // Releases nothing that matters once launch has returned: by then the VM is destroyed
     // and the library released.
     virtual ~JVMLauncher();
@@ -47,9 +47,10 @@ public:
     };
 
     // Returns only after main has returned (or was found) and the VM has been destroyed.
-    // Without a plan, the settings' own plan (planLaunchOf) is made first.
-    void launch(Until until = Until::mainReturns);
     void launch(const LaunchPlan& plan, Until until = Until::mainReturns);
+    // The launch of the settings' plan (planLaunchOf): the settings are read for the plan
+    // alone, and the launch reads the plan.
+    void launchPlanOf(const Properties& settings);
 
     // How far the last launch got, for a check that asks (set as each step succeeds), also
     // from another thread while the launch still runs.
@@ -75,7 +76,6 @@ private:
     jobjectArray makeMainArguments(JNIEnv* env, const LaunchPlan& plan);
     bool takePendingException(JNIEnv* env);
 
-    const Properties& m_settings;
     FailureReporter m_reportAndExit;
     FailureShower m_showFailure;
     JavaVM* m_javaVM = nullptr;

@@ -1,6 +1,7 @@
 #include "launch/JavaCommand.h"
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "common/ShellWords.h"
 #include "common/Text.h"
 #include "platform/platform.h"
@@ -17,7 +18,7 @@ std::vector<std::wstring> environmentOptions(const Properties& properties) {
     for (const std::wstring& name : properties.getJvmOptionsEnvironment()) {
         const ShellWords split = splitShellWords(platform::environmentVariable(name));
         if (split.status != ShellWords::Status::complete)
-            throw FailureMessage(L"Unterminated quote in environment variable " + name);
+            throw FailureMessage(msg::unterminatedQuote(name));
         options.insert(options.end(), split.words.begin(), split.words.end());
     }
     return options;

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
 #include "launch/ClassPath.h"
+#include "launch/DebugRecords.h"
 #include "launch/HeapSize.h"
 #include "launch/JavaCommand.h"
 #include "launch/StartupArchiveCache.h"
@@ -27,10 +29,10 @@ namespace {
 
 // The launch opens relative paths from the application folder, its current folder then.
 void observe(LaunchPlan& plan, PathObservation::Role role, const std::wstring& configured,
-             const std::wstring& selfHome) {
+             const std::wstring& selfHome, const platform::Disk& disk) {
     if (configured.empty()) return;
     const std::wstring path = platform::isAbsolutePath(configured) ? configured : inSelfHome(configured, selfHome);
-    plan.observations.push_back({role, configured, path, platform::pathKind(path)});
+    plan.observations.push_back({role, configured, path, disk.kind(path)});
 }
 
 std::optional<std::wstring> lastStackSize(const std::vector<std::wstring>& options) {
@@ -96,7 +98,7 @@ void addUserOptionsFile(std::vector<std::wstring>& options, const std::wstring& 
 // user's own, the user's file's path, the class path and library path, then the
 // closing ones. A heap size of the user's replaces the .lap's and the computed one.
 void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest& request) {
-    guardedReporting(L"Error while setting up JVM init arguments.", [&] {
+    guardedReporting(msg::settingUpInitArguments, [&] {
         const std::vector<std::wstring> user = lastOfEachSize(settings.getUserJvmOptions());
         for (const std::wstring& option : user)
             if (!heapSizeKind(option).empty()) plan.heap.userSizes.push_back(option);
@@ -117,7 +119,7 @@ void planOptions(LaunchPlan& plan, const Properties& settings, const HeapRequest
 
 }  // namespace
 
-LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
+LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen, const platform::Disk& disk) {
     LaunchPlan plan;
     const std::wstring& selfHome = settings.getSelfHomePath();
     plan.enterCallerFolder = settings.getWorkingDir() == WorkingDir::caller;
@@ -152,19 +154,20 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     if (!plan.mainJar.configured.empty())
         plan.jarsInClasspath = platform::listSeparator + platform::pathForVmOption(plan.mainJar.path) + plan.jarsInClasspath;
     plan.libraryPath = libraryPathOf(libraryFolders);
-    for (const std::wstring& folder : jarsFolders) observe(plan, PathObservation::Role::jarsFolder, folder, selfHome);
+    for (const std::wstring& folder : jarsFolders) observe(plan, PathObservation::Role::jarsFolder, folder, selfHome, disk);
     for (const std::wstring& folder : libraryFolders)
-        observe(plan, PathObservation::Role::libraryFolder, folder, selfHome);
-    if (plan.splashJar.empty()) observe(plan, PathObservation::Role::splashFile, plan.splashFile, selfHome);
-    observe(plan, PathObservation::Role::debugFile, plan.debugFile, selfHome);
+        observe(plan, PathObservation::Role::libraryFolder, folder, selfHome, disk);
+    if (plan.splashJar.empty()) observe(plan, PathObservation::Role::splashFile, plan.splashFile, selfHome, disk);
+    observe(plan, PathObservation::Role::debugFile, plan.debugFile, selfHome, disk);
 
     plan.jvm = chosen;
     if (chosen) {
         plan.library = chosen->getJvmPath();
         plan.javaVersion = chosenJavaVersion(*chosen, plan.library);
-        observe(plan, PathObservation::Role::jvmLibrary, plan.library, selfHome);
+        observe(plan, PathObservation::Role::jvmLibrary, plan.library, selfHome, disk);
     }
-    plan.configurationFile = configurationFileName(settings.getFullPathAndNameOfExe());
+    plan.launcher = settings.getFullPathAndNameOfExe();
+    plan.configurationFile = configurationFileName(plan.launcher);
     plan.arguments = settings.getMainArguments();
     plan.trapConsoleControl = settings.isTrapConsoleCtrl();
     plan.memoryCheckLimits = settings.isMemoryCheckLimits();
@@ -186,18 +189,19 @@ LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen) {
     plan.vmClassPath = classPathTheVmReads(plan.options);
     plan.startupArchive = planStartupArchive(settings.isStartupArchive(), plan,
                                              applicationName(settings.getFullPathAndNameOfExe()));
+    plan.debugRecords = debugRecordsOf(settings, plan);
     return plan;
 }
 
 void requireLaunchable(const LaunchPlan& plan) {
-    if (!plan.jvm) throw FailureMessage(L"No JVM was chosen.");
+    if (!plan.jvm) throw FailureMessage(msg::noJvmChosen);
     if (!plan.mainJar.failure.empty()) throw FailureMessage(plan.mainJar.failure);
     // Without a main class there is nothing to run: say so before anything is loaded.
     if (plan.mainClass.empty())
-        throw FailureMessage(L"No main class is configured: add tovir.main.class to " + plan.configurationFile);
+        throw FailureMessage(msg::noMainClassConfigured(plan.configurationFile));
     // As java, which cannot start in a folder that is gone.
     if (plan.enterCallerFolder && plan.workingFolder.empty())
-        throw FailureMessage(L"Could not determine current working directory.");
+        throw FailureMessage(msg::noWorkingFolder);
 }
 
 std::vector<std::wstring> optionsWithAddressSpace(const LaunchPlan& plan, std::uint32_t largestFreeBlockKb) {

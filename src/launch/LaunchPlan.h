@@ -7,6 +7,7 @@
 //   chosen JVMCandidate ─────────┴─> planLaunch ─> LaunchPlan ─┬─> JVMLauncher::launch (runs it)
 //                                                             └─> tovir-check (renders it)
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "common/Failure.h"
 #include "launch/MainJar.h"
 #include "launch/StartupArchive.h"
+#include "platform/Disk.h"
 #include "platform/ReadOnlyFile.h"
 
 class JVMCandidate;
 class Properties;
+struct PlanVerdicts;
 
 // A path that the launch uses, as configured and as it will be opened, and what is there.
 struct PathObservation {
@@ -48,6 +51,7 @@ struct LaunchPlan {
     const JVMCandidate* jvm = nullptr;  // none: "No JVM was chosen."
     std::wstring library;               // the JVM library, as it will be loaded
     std::wstring javaVersion;           // the chosen JVM's, "17.0.9"; empty when unknown
+    std::wstring launcher;              // the executable that launches: this one, or the one a check checks
     std::wstring configurationFile;     // named by the failure for a missing main class
     std::wstring mainClass;             // as configured, or the main jar's Main-Class; dotted
     std::wstring jniMainClass;          // with "/" between package names
@@ -64,6 +68,7 @@ struct LaunchPlan {
     bool trapConsoleControl = false;
     bool memoryCheckLimits = false;  // also: the placeholder window while the VM is prepared
     std::wstring debugFile;          // empty: no debug records
+    std::vector<std::wstring> debugRecords;  // what the launch appends to the debug file
     std::wstring jarsInClasspath;    // the class-path text of the jars folders, each jar after a separator
     std::wstring libraryPath;        // the library-path text of the library folders
     std::wstring vmClassPath;        // the class path the VM will read: the last class-path option, else "."
@@ -74,12 +79,16 @@ struct LaunchPlan {
     // tovir.startup.archive: its state and the options it adds, which the launcher puts
     // after the plan's options once it has settled the archive's files.
     StartupArchivePlan startupArchive;
+    // What the launch would meet, judged without running it (launch/PlanVerdicts.h:
+    // judgeLaunch, which tovir-check asks for); a launch has none.
+    std::shared_ptr<const PlanVerdicts> verdicts;
 };
 
-// The one function: the loaded settings and the chosen JVM (may be null) as a plan. The
-// jars folders are listed now; a failure to list one is thrown as a ReportedFailure, as
-// the launch's first step.
-LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen);
+// The one function: the loaded settings and the chosen JVM (may be null) as a plan, with
+// what the disk holds at its paths. The jars folders are listed now; a failure to list
+// one is thrown as a ReportedFailure, as the launch's first step.
+LaunchPlan planLaunch(const Properties& settings, const JVMCandidate* chosen,
+                      const platform::Disk& disk = platform::realDisk());
 
 // Fails as the launch does when there is nothing to run: no JVM, then a main jar that
 // java would not run or no main class, then no working folder (the caller's, gone).

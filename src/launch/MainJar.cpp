@@ -1,5 +1,6 @@
 #include "launch/MainJar.h"
 
+#include "common/Messages.h"
 #include "launch/MainMethod.h"
 #include "platform/platform.h"
 
@@ -7,11 +8,11 @@ MainJarPlan planMainJar(const std::wstring& configured, const std::wstring& path
     MainJarPlan jar{configured, path, opened, JarManifest(), std::wstring()};
     // The words of java's launcher (the jar) and of its launcher helper (the manifest).
     switch (readJarFileManifest(opened, jar.manifest)) {
-    case JarRead::cannotOpen: jar.failure = L"Error: Unable to access jarfile " + path; break;
-    case JarRead::invalid: jar.failure = L"Error: Invalid or corrupt jarfile " + path; break;
+    case JarRead::cannotOpen: jar.failure = msg::unableToAccessJar(path); break;
+    case JarRead::invalid: jar.failure = msg::invalidJar(path); break;
     case JarRead::done:
-        if (!jar.manifest.present) jar.failure = L"Error: Invalid or corrupt jarfile " + path;
-        else if (!jar.manifest.mainClass) jar.failure = L"no main manifest attribute, in " + path;
+        if (!jar.manifest.present) jar.failure = msg::invalidJar(path);
+        else if (!jar.manifest.mainClass) jar.failure = msg::noMainManifestAttribute(path);
         break;
     }
     return jar;
@@ -37,14 +38,14 @@ jstring javaString(JNIEnv* env, const std::wstring& text) {
 
 std::wstring applyMainJarManifest(JNIEnv* env, const MainJarPlan& jar, bool check) {
     const JarManifest& manifest = jar.manifest;
-    const std::wstring failed = L"Error while applying the manifest of " + jar.path;
+    const std::wstring failed = msg::applyingManifest(jar.path);
     jclass owner = nullptr;
     if (manifest.launcherAgentClass && !check) {
         if (jmethodID load = runtimeHook(env, "sun/instrument/InstrumentationImpl", "loadAgent",
                                          "(Ljava/lang/String;)V", owner)) {
             jstring path = javaString(env, jar.path);
             if (path) env->CallStaticVoidMethod(owner, load, path);
-            if (!path || env->ExceptionCheck()) return L"error loading java agent in " + jar.path;
+            if (!path || env->ExceptionCheck()) return msg::errorLoadingAgent(jar.path);
         }
     }
     if (jmethodID add = runtimeHook(env, "sun/launcher/LauncherHelper", "addExportsOrOpens", "(Ljava/lang/String;Z)V",
@@ -59,8 +60,7 @@ std::wstring applyMainJarManifest(JNIEnv* env, const MainJarPlan& jar, bool chec
     }
     if (manifest.enableNativeAccess && runningJavaFeatureVersion(env) >= 22) {
         if (*manifest.enableNativeAccess != L"ALL-UNNAMED")
-            return L"Error: illegal value \"" + *manifest.enableNativeAccess +
-                   L"\" for Enable-Native-Access manifest attribute. Only ALL-UNNAMED is allowed";
+            return msg::illegalNativeAccess(*manifest.enableNativeAccess);
         if (jmethodID enable = runtimeHook(env, "jdk/internal/module/Modules", "addEnableNativeAccessToAllUnnamed",
                                            "()V", owner)) {
             env->CallStaticVoidMethod(owner, enable);

@@ -1,6 +1,7 @@
 #include "launch/MainMethod.h"
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 
 namespace {
 
@@ -44,14 +45,10 @@ bool booleanResult(JNIEnv* env, jobject object, const char* className, const cha
 jmethodID instanceConstructor(JNIEnv* env, jclass mainClass, const std::wstring& name) {
     const jint classModifiers = intResult(env, mainClass, "java/lang/Class", "getModifiers");
     if (classModifiers & abstractModifier)
-        throw FailureMessage(L"Error: abstract class " + name + L" can not be instantiated please use a concrete class");
+        throw FailureMessage(msg::abstractMainClass(name));
     if (booleanResult(env, mainClass, "java/lang/Class", "isMemberClass") && !(classModifiers & staticModifier))
-        throw FailureMessage(L"Error: non-static inner class " + name +
-                             L" constructor can not be invoked make inner class static or move inner class out to "
-                             L"separate source file");
-    const FailureMessage noConstructor = L"Error: no non-private zero argument constructor found in class " + name +
-                                         L" remove private from existing constructor or define as: public " + name +
-                                         L"()";
+        throw FailureMessage(msg::innerMainClass(name));
+    const FailureMessage noConstructor = msg::noZeroArgumentConstructor(name);
     jmethodID constructor = env->GetMethodID(mainClass, "<init>", "()V");
     if (!constructor) {
         env->ExceptionClear();
@@ -74,9 +71,7 @@ MainMethod launchProtocolMain(JNIEnv* env, jclass mainClass, const std::wstring&
     env->DeleteLocalRef(finder);
     if (env->ExceptionCheck()) throw PendingException{};
     if (!method)
-        throw FailureMessage(L"Error: Main method not found in class " + name +
-                             L", please define the main method as: public static void main(String[] args) or a "
-                             L"JavaFX application class must extend javafx.application.Application");
+        throw FailureMessage(msg::mainNotFound(name));
     MainMethod main;
     main.isStatic = (intResult(env, method, "java/lang/reflect/Method", "getModifiers") & staticModifier) != 0;
     main.takesArguments = intResult(env, method, "java/lang/reflect/Method", "getParameterCount") != 0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/KeptForProcess.h"
+#include "common/Messages.h"
 #include "launch/VmOutputCapture.h"
 #include "platform/platform.h"
 
@@ -146,6 +147,6 @@ std::wstring VmCreationWatch::printedForTheLaunch() {
 }
 
 std::wstring cannotCreateJavaVm(const std::wstring& printed) {
-    const std::wstring message = L"Cannot create Java VM.";
+    const std::wstring message = msg::cannotCreateJavaVm;
     return printed.empty() ? message : message + L" " + printed;
 }

@@ -43,13 +43,13 @@ void Properties::setCustomBinJvmDir(const std::wstring& value) {
 }
 
 void Properties::setCustomJvmPath(const std::wstring& path) {
-    if (!platform::pathExists(path)) return;
+    if (!keepsSelectionPath(platform::realDisk(), path)) return;
     m_customJvmPath = path;
     platform::normalizeCustomJvmPathCase(m_customJvmPath);
 }
 
 void Properties::setCustomJavaHomePath(const std::wstring& path) {
-    if (platform::pathExists(path)) m_customJavaHomePath = path;
+    if (keepsSelectionPath(platform::realDisk(), path)) m_customJavaHomePath = path;
 }
 
 void Properties::setErrorDefaultText(const std::wstring& text) {

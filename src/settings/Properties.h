@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Disk.h"
+
 class JVMCandidate;
 
 // The folder the Java program runs in: the application folder, or the caller's.
@@ -45,8 +47,14 @@ public:
     void setJvmDownloadUrl(const std::wstring& v) { m_jvmDownloadUrl = v; }
     void setCustomJavaBundle(const std::wstring& value);
     void setCustomBinJvmDir(const std::wstring& value);
+    // Kept only when keepsSelectionPath; the line is ignored otherwise.
     void setCustomJvmPath(const std::wstring& path);
     void setCustomJavaHomePath(const std::wstring& path);
+    // Whether a tovir.jvm.path or tovir.java.home.path value is kept: the path read as a
+    // pattern finds something (on Windows "?" and "*" match), not only the literal name.
+    static bool keepsSelectionPath(const platform::Disk& disk, const std::wstring& path) {
+        return disk.matchesAsPattern(path);
+    }
     void setMinJavaVersion(const std::wstring& v) { m_minJavaVersion = v; }
     void setMaxJavaVersion(const std::wstring& v) { m_maxJavaVersion = v; }
     void setJvmSearch(const std::wstring& v) { m_jvmSearch = v; }

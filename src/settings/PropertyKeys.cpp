@@ -1,6 +1,7 @@
 #include "settings/PropertyKeys.h"
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "settings/Properties.h"
 
@@ -21,21 +22,18 @@ void setWorkingDir(Properties& properties, std::int32_t lineNumber, const std::w
     else if (value == L"caller")
         properties.setWorkingDir(WorkingDir::caller);
     else
-        throw FailureMessage(L"The value of tovir.working.dir on line " + decimalText(lineNumber) +
-                             L" must be app or caller.");
+        throw FailureMessage(msg::workingDirMustBe(decimalText(lineNumber)));
 }
 
 void setStartupArchive(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
     if (value != L"off" && value != L"on")
-        throw FailureMessage(L"The value of tovir.startup.archive on line " + decimalText(lineNumber) +
-                             L" must be off or on.");
+        throw FailureMessage(msg::startupArchiveMustBe(decimalText(lineNumber)));
     properties.setStartupArchive(value == L"on");
 }
 
 void setUserOptions(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {
     if (value != L"off" && value != L"on")
-        throw FailureMessage(L"The value of tovir.user.options on line " + decimalText(lineNumber) +
-                             L" must be off or on.");
+        throw FailureMessage(msg::userOptionsMustBe(decimalText(lineNumber)));
     properties.setUserOptions(value == L"on");
 }
 
@@ -43,9 +41,8 @@ void setUserOptions(Properties& properties, std::int32_t lineNumber, const std::
 // choice would be a guess.
 void requireOneMain(const Properties& properties) {
     if (properties.getMainClass().empty() || properties.getMainJar().empty()) return;
-    throw FailureMessage(L"tovir.main.class on line " + decimalText(properties.getMainClassLine()) +
-                         L" and tovir.main.jar on line " + decimalText(properties.getMainJarLine()) +
-                         L" exclude each other: the jar's manifest names its main class.");
+    throw FailureMessage(
+        msg::mainClassAndJar(decimalText(properties.getMainClassLine()), decimalText(properties.getMainJarLine())));
 }
 
 void setMainClass(Properties& properties, std::int32_t lineNumber, const std::wstring& value) {

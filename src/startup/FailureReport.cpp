@@ -1,5 +1,6 @@
 #include "startup/FailureReport.h"
 
+#include "common/Messages.h"
 #include "launch/SplashScreen.h"
 #include "platform/platform.h"
 
@@ -15,5 +16,5 @@ void showFailure(const ReportedFailure& failure) {
         platform::showFailureDialog(platform::executablePath(), failure.text);
     else
         platform::showFailureOffer(platform::executablePath(), failure.text,
-                                   L"Java can be downloaded from " + failure.downloadPage, failure.downloadPage);
+                                   msg::javaDownloadFrom(failure.downloadPage), failure.downloadPage);
 }

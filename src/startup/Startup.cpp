@@ -2,6 +2,7 @@
 
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
+#include "common/Messages.h"
 #include "config/PropertiesFile.h"
 #include "jvmselect/JVMCandidate.h"
 #include "jvmselect/JVMSelector.h"
@@ -20,7 +21,7 @@ Properties* buildProperties(const std::vector<std::wstring>& arguments) {
         // which anybody may have planted there. The reason is shown whatever the detail
         // setting says: that setting lives in the file that cannot be found.
         if (exe.empty()) {
-            const std::wstring detail = L"The launcher cannot find its own path, so it cannot find its configuration file.";
+            const std::wstring detail = msg::ownPathUnknown;
             throw ReportedFailure{defaultErrorText() + L" " + detail, detail};
         }
         const std::vector<std::wstring> commandLine(arguments.empty() ? arguments.end() : arguments.begin() + 1,
@@ -42,8 +43,8 @@ void setStartupFacts(Properties& properties, const std::wstring& exe, const std:
 // Reads the entries, applies the passes before the selection, chooses the JVM and
 // applies the passes that refer to its home.
 void loadConfiguration(Properties& properties, LoadRecord* record) {
-    guarded(L"Error loading properties.", [&] {
-        guardedReporting(L"Error loading properties from configuration file.", [&] {
+    guarded(msg::loadingProperties, [&] {
+        guardedReporting(msg::loadingConfigurationFile, [&] {
             const std::wstring fileName = PropertiesFile::getConfigurationFileName(properties.getFullPathAndNameOfExe());
             if (record) record->fileName = fileName;
             PropertiesFile::EntryList entries =
@@ -99,8 +100,8 @@ void runLauncher(const Properties& properties) {
     guardedDefault([&] {
         // A failed launcher is never destroyed: it holds the JVM library and the
         // placeholder window, which must stay while a created VM lives.
-        auto* launcher = new JVMLauncher(properties, showFailureAndExit, showFailure);
-        launcher->launch();
+        auto* launcher = new JVMLauncher(showFailureAndExit, showFailure);
+        launcher->launchPlanOf(properties);
         delete launcher;
     });
 }

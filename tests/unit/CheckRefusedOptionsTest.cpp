@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check/EntryWarnings.h"
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 #include "platform/Files.h"
 
 namespace {

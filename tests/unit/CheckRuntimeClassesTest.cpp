@@ -9,8 +9,8 @@
 #include "ModulesImageBytes.h"
 #include "TempDir.h"
 #include "ZipBytes.h"
-#include "check/ModulesImage.h"
-#include "check/RuntimeClasses.h"
+#include "launch/ModulesImage.h"
+#include "launch/RuntimeClasses.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace {

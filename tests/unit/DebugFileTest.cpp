@@ -132,12 +132,12 @@ TEST(DebugFile, TwoRecordsPerLaunchAndNoneWithoutADebugFile) {
     jvm.setJvmPath(L"j");
     Properties p;
     p.setChosenJvm(&jvm);
-    writeDebugRecords(p, planLaunch(p, &jvm));
+    writeDebugRecords(planLaunch(p, &jvm));
     EXPECT_EQ(contentOf(path), "(missing)");
 
     p.setDebugFile(path);
-    writeDebugRecords(p, planLaunch(p, &jvm));
-    writeDebugRecords(p, planLaunch(p, &jvm));
+    writeDebugRecords(planLaunch(p, &jvm));
+    writeDebugRecords(planLaunch(p, &jvm));
     const std::string chosen =
         "The chosen JVM: m_jvmPath=j,m_javaBundle=,m_binJvmDir=,m_comparableVersion=,m_javaHomePath=,m_version=,"
         "m_jrePath=,m_acceptable=true" + lineEnd;

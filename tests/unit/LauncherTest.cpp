@@ -124,8 +124,8 @@ TEST_F(Launcher, CallsTheVmInOrderWithOptionsClassAndUtf16Arguments) {
     m_properties.setCommandLineArgument(L"a", 0);
     m_properties.setCommandLineArgument(L"\u0436\u20ac\U0001F600", 2);  // position 1 stays an empty gap
 
-    JVMLauncher launcher(m_properties, reportOnStandardError);
-    launcher.launch();
+    JVMLauncher launcher(reportOnStandardError);
+    launcher.launch(planLaunchOf(m_properties));
 
     const std::string main = hex("com/example/App");
     const std::vector<std::string> expected = {
@@ -188,7 +188,7 @@ TEST_F(Launcher, TheVmIsCreatedOnAThreadWithMainsStackSize) {
         properties.setChosenJvm(&m_jvm);
         properties.setMainClass(L"com.example.App");
         if (c.option) properties.addJavaSystemProperty(c.option);
-        JVMLauncher(properties, reportOnStandardError).launch();
+        JVMLauncher(reportOnStandardError).launch(planLaunchOf(properties));
         unsigned long kb = 0;
         for (const std::string& line : transcript()) std::sscanf(line.c_str(), "thread stack %lu KB", &kb);
         // Windows reserves exactly the size asked for. glibc may hand a new thread the
@@ -201,8 +201,8 @@ TEST_F(Launcher, TheVmIsCreatedOnAThreadWithMainsStackSize) {
 }
 
 TEST_F(Launcher, NoArgumentsGiveAnEmptyArray) {
-    JVMLauncher launcher(m_properties, reportOnStandardError);
-    launcher.launch();
+    JVMLauncher launcher(reportOnStandardError);
+    launcher.launch(planLaunchOf(m_properties));
     const std::vector<std::string> lines = transcript();
     EXPECT_EQ(lines[1], "JNI_CreateJavaVM version=00010002 nOptions=1 ignoreUnrecognized=0");
     EXPECT_EQ(lines[2], "option " + hex("-Dsun.java.command=com.example.App"));
@@ -239,7 +239,7 @@ TEST_F(Launcher, EachInjectedFailureReportsItsMessage) {
     for (const Case& c : cases) {
         std::remove(m_transcript.c_str());
         setEnvironment("TOVIR_STUB_FAIL", c.step);
-        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); }),
+        EXPECT_EQ(reportedText([&] { JVMLauncher(reportOnStandardError).launch(planLaunchOf(m_properties)); }),
                   shownWithDetail(platform::fromUtf8(c.message)))
             << c.step;
         const std::vector<std::string> lines = transcript();
@@ -270,7 +270,8 @@ TEST_F(Launcher, LibraryThatCannotBeUsedIsNamedWithTheReasonBeforeAnyCall) {
     const FailureDetailShown shown;
     for (const Case& c : cases) {
         m_jvm.setJvmPath(c.path);
-        const std::wstring text = reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); });
+        const std::wstring text =
+            reportedText([&] { JVMLauncher(reportOnStandardError).launch(planLaunchOf(m_properties)); });
         EXPECT_EQ(text.rfind(shownWithDetail(c.beginning), 0), 0u) << platform::toNarrow(text);
         EXPECT_NE(text.find(c.reason, shownWithDetail(c.beginning).size()), std::wstring::npos)
             << platform::toNarrow(text);
@@ -295,7 +296,7 @@ TEST_F(Launcher, VmEndingTheProcessWhileCreatedShowsTheFailureAndKeepsItsEnd) {
         setEnvironment("TOVIR_STUB_FAIL", c.step);
         // What the stub prints to standard output is no part of the test's log.
         EXPECT_EXIT((std::freopen(onWindows ? "NUL" : "/dev/null", "w", stdout),
-                     JVMLauncher(m_properties, reportOnStandardError, showOnStandardError).launch()),
+                     JVMLauncher(reportOnStandardError, showOnStandardError).launch(planLaunchOf(m_properties))),
                     ::testing::ExitedWithCode(1),
                     "^reported: Error in Java launcher\\. Cannot create Java VM\\." + c.shown + "\n$")
             << c.step;
@@ -367,7 +368,7 @@ TEST_F(Launcher, VmEndAskedForWhileCreatedKeepsItsStatusAndShowsNoFailure) {
     setEnvironment("TOVIR_STUB_FAIL", "create-exit");
     for (int status : {130, 143, 129, 1}) {
         setEnvironment("TOVIR_STUB_EXIT_STATUS", std::to_string(status));
-        EXPECT_EXIT(JVMLauncher(m_properties, reportOnStandardError, showOnStandardError).launch(),
+        EXPECT_EXIT(JVMLauncher(reportOnStandardError, showOnStandardError).launch(planLaunchOf(m_properties)),
                     ::testing::ExitedWithCode(status), "^$")
             << status;
         const std::vector<std::string> lines = transcript();
@@ -379,7 +380,7 @@ TEST_F(Launcher, VmEndAskedForWhileCreatedKeepsItsStatusAndShowsNoFailure) {
 
 TEST_F(Launcher, VmEndingTheProcessOnceCreatedKeepsItsOwnStatus) {
     setEnvironment("TOVIR_STUB_FAIL", "main-exit");
-    EXPECT_EXIT(JVMLauncher(m_properties, reportOnStandardError, showOnStandardError).launch(),
+    EXPECT_EXIT(JVMLauncher(reportOnStandardError, showOnStandardError).launch(planLaunchOf(m_properties)),
                 ::testing::ExitedWithCode(7),
                 "^stub main says goodbye\n$");
     const std::vector<std::string> lines = transcript();
@@ -398,7 +399,7 @@ TEST_F(Launcher, NoMainClassFailsWithTheConfigurationFileBeforeTheLibraryIsLoade
     const FailureDetailShown shown;
     for (const Case& c : cases) {
         m_properties.setFullPathAndNameOfExe(c.executable);
-        EXPECT_EQ(reportedText([&] { JVMLauncher(m_properties, reportOnStandardError).launch(); }),
+        EXPECT_EQ(reportedText([&] { JVMLauncher(reportOnStandardError).launch(planLaunchOf(m_properties)); }),
                   shownWithDetail(L"No main class is configured: add tovir.main.class to " + c.configuration));
         EXPECT_TRUE(transcript().empty());
     }
@@ -407,8 +408,8 @@ TEST_F(Launcher, NoMainClassFailsWithTheConfigurationFileBeforeTheLibraryIsLoade
 namespace {
 
 TEST_F(Launcher, ACheckFindsMainWithoutCallingItAndDestroysTheVm) {
-    JVMLauncher launcher(m_properties, reportOnStandardError);
-    launcher.launch(JVMLauncher::Until::mainFound);
+    JVMLauncher launcher(reportOnStandardError);
+    launcher.launch(planLaunchOf(m_properties), JVMLauncher::Until::mainFound);
     const std::vector<std::string> lines = transcript();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "GetStaticMethodID " + hex("com/example/App.main([Ljava/lang/String;)V")),
               lines.end());

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "check/RuntimeClasses.h"
+#include "launch/RuntimeClasses.h"
 
 constexpr std::size_t modulesImageHeaderSize = 28;
 

@@ -1,6 +1,7 @@
-#include "check/RefusedOptions.h"
+#include "launch/VmRefusals.h"
 
-#include "check/ClassPathSearch.h"
+#include "common/Messages.h"
+#include "launch/VmClassPath.h"
 #include "common/Text.h"
 #include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
@@ -202,8 +203,7 @@ namespace {
 
 // HotSpot's words for an option it does not know: -XX options by their name and value.
 std::wstring unrecognized(const std::wstring& option) {
-    if (startsWith(option, L"-XX:")) return L"Unrecognized VM option '" + option.substr(4) + L"'";
-    return L"Unrecognized option: " + option;
+    return msg::unrecognizedOption(option);
 }
 
 // "-Xms128m -Xmx512m": the VM takes each line as one option, so the second becomes part
@@ -214,56 +214,54 @@ std::optional<VmRefusal> twoOptionsOnOneLine(const std::wstring& option) {
     while (blank != std::wstring::npos && blank + 1 < option.size() && isBlank(option[blank + 1])) ++blank;
     if (blank == std::wstring::npos || blank + 1 >= option.size() || option[blank + 1] != L'-') return std::nullopt;
     std::wstring words = unrecognized(option);
-    if (startsWith(option, L"-Xms")) words = L"Invalid initial heap size: " + option;
-    if (startsWith(option, L"-Xmx")) words = L"Invalid maximum heap size: " + option;
-    return VmRefusal{option, L"it holds two options: one option per line", words, false};
+    if (startsWith(option, L"-Xms")) words = msg::invalidInitialHeap(option);
+    if (startsWith(option, L"-Xmx")) words = msg::invalidMaximumHeap(option);
+    return VmRefusal{option, msg::check::twoOptionsOnOneLine, words, false};
 }
 
 // "-javaagent:agent.jar=options" whose jar is not there: the VM ends as it starts.
-std::optional<VmRefusal> missingAgent(const std::wstring& option) {
+std::optional<VmRefusal> missingAgent(const std::wstring& option, const platform::Disk& disk) {
     const std::wstring prefix = L"-javaagent:";
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring jar = option.substr(prefix.size(), option.find(L'=') - prefix.size());
-    if (jar.empty() || platform::pathKind(jar) != platform::PathKind::none) return std::nullopt;
-    return VmRefusal{option, L"the agent's jar " + jar + L" does not exist",
-                     L"Error occurred during initialization of VM agent library failed to init: instrument", true};
+    if (jar.empty() || disk.kind(jar) != platform::PathKind::none) return std::nullopt;
+    return VmRefusal{option, msg::check::agentJarMissing(jar), msg::vmAgentFailed, true};
 }
 
 // "-agentpath:/x/libagent.so=options" whose library is not there: the VM ends as it
 // starts. A name without a folder is looked for in the system's library folders, which
 // only the loader knows, so it is left to the VM.
-std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option) {
+std::optional<VmRefusal> missingAgentLibrary(const std::wstring& option, const platform::Disk& disk) {
     const std::wstring prefix = L"-agentpath:";
     if (!startsWith(option, prefix)) return std::nullopt;
     const std::wstring library = option.substr(prefix.size(), option.find(L'=') - prefix.size());
-    if (library.find_first_of(L"/\\") == std::wstring::npos || platform::pathKind(library) != platform::PathKind::none)
+    if (library.find_first_of(L"/\\") == std::wstring::npos || disk.kind(library) != platform::PathKind::none)
         return std::nullopt;
-    return VmRefusal{option, L"the agent library " + library + L" does not exist",
-                     L"Error occurred during initialization of VM Could not find agent library " + library +
-                         L" in absolute path, with error: " + platform::vmMissingLibraryWords(library),
-                     true};
+    return VmRefusal{option, msg::check::agentLibraryMissing(library),
+                     msg::vmAgentLibraryNotFound(library, platform::vmMissingLibraryWords(library)), true};
 }
 
 }  // namespace
 
-std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion) {
+std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion,
+                                       const platform::Disk& disk) {
     const int release = featureRelease(jvmVersion);
     long long maximum = -1, initial = -1;
     std::set<std::wstring> collectors;
     std::wstring secondCollector;
     for (const std::wstring& option : options) {
         if (std::optional<RefusedOption> refused = findRefusedOption(option))
-            return VmRefusal{option, L"only the java command knows " + refused->option, unrecognized(option), false};
+            return VmRefusal{option, msg::check::onlyJavaCommandKnows(refused->option), unrecognized(option), false};
         if (!option.empty() && isInvisible(option.back()) && !startsWith(option, L"-D"))
-            return VmRefusal{option, L"it ends in an invisible character (U+" + [&] {
-                                         wchar_t hex[8];
-                                         swprintf(hex, 8, L"%04X", static_cast<unsigned>(option.back()));
-                                         return std::wstring(hex);
-                                     }() + L")",
+            return VmRefusal{option, msg::check::endsInInvisibleCharacter([&] {
+                                 wchar_t hex[8];
+                                 swprintf(hex, 8, L"%04X", static_cast<unsigned>(option.back()));
+                                 return std::wstring(hex);
+                             }()),
                              unrecognized(option), false};
         for (const GoneOption& gone : goneOptions)
             if (release >= gone.goneIn && startsWith(option, gone.prefix))
-                return VmRefusal{option, L"no longer known from Java " + decimalText(gone.goneIn) + L" on",
+                return VmRefusal{option, msg::check::goneFrom(decimalText(gone.goneIn)),
                                  gone.words ? gone.words : unrecognized(option), false};
         if (std::optional<VmRefusal> joined = twoOptionsOnOneLine(option)) return joined;
         for (const wchar_t* flag : collectorFlags) {
@@ -271,8 +269,8 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
                 secondCollector = option;
             if (option == L"-XX:-" + std::wstring(flag)) collectors.erase(flag);
         }
-        if (std::optional<VmRefusal> agent = missingAgent(option)) return agent;
-        if (std::optional<VmRefusal> agent = missingAgentLibrary(option)) return agent;
+        if (std::optional<VmRefusal> agent = missingAgent(option, disk)) return agent;
+        if (std::optional<VmRefusal> agent = missingAgentLibrary(option, disk)) return agent;
         if (startsWith(option, L"-Xmx")) maximum = sizeInBytes(option.substr(4));
         if (startsWith(option, L"-XX:MaxHeapSize=")) maximum = sizeInBytes(option.substr(16));
         if (startsWith(option, L"-Xms")) initial = sizeInBytes(option.substr(4));
@@ -281,18 +279,16 @@ std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options,
     // HotSpot's own limits, checked once every option is read: it prints its reason and
     // ends the process.
     if (collectors.size() > 1) {
-        const std::wstring words = L"Error occurred during initialization of VM Multiple garbage collectors selected";
-        return VmRefusal{secondCollector, L"it selects a second garbage collector", words, true};
+        const std::wstring words = msg::vmMultipleCollectors;
+        return VmRefusal{secondCollector, msg::check::secondCollector, words, true};
     }
     if (maximum >= 0 && maximum < 2LL * 1024 * 1024) {
-        const std::wstring words = L"Error occurred during initialization of VM Too small maximum heap";
-        return VmRefusal{L"-Xmx", L"a maximum heap below 2 MB (a size without a unit is bytes)", words, true};
+        const std::wstring words = msg::vmTooSmallHeap;
+        return VmRefusal{L"-Xmx", msg::check::heapBelow2Mb, words, true};
     }
     if (maximum >= 0 && initial > maximum) {
-        const std::wstring words =
-            L"Error occurred during initialization of VM Initial heap size set to a larger value than the "
-            L"maximum heap size";
-        return VmRefusal{L"-Xms", L"an initial heap above the maximum heap", words, true};
+        const std::wstring words = msg::vmInitialAboveMaximum;
+        return VmRefusal{L"-Xms", msg::check::initialAboveMaximum, words, true};
     }
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "check/ModulesImage.h"
+#include "launch/ModulesImage.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "check/RuntimeClasses.h"
+#include "launch/RuntimeClasses.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
 
-#include "check/ModulesImage.h"
+#include "launch/ModulesImage.h"
 #include "launch/ZipDirectory.h"
 #include "common/Text.h"
 #include "platform/Files.h"

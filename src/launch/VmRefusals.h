@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Disk.h"
+
 struct RefusedOption {
     std::wstring option;                // as the java command spells it: "-cp", "-jar", "-splash"
     std::vector<std::wstring> instead;  // the .lap lines that do its job, in order
@@ -37,7 +39,8 @@ struct VmRefusal {
 // every option is read: two garbage collectors, the heap sizes it refuses (a maximum
 // below 2 MB, an initial size above the maximum). The version is the JVM's, "17.0.9" or
 // "1.8.0_392"; empty when unknown.
-std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion);
+std::optional<VmRefusal> findVmRefusal(const std::vector<std::wstring>& options, const std::wstring& jvmVersion,
+                                       const platform::Disk& disk);
 
 // 8 for "1.8.0_392", 17 for "17.0.9"; -1 when the text gives none.
 int featureRelease(const std::wstring& version);
