@@ -8,9 +8,12 @@
 #include "common/Hash64.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
+#include "launch/ArchiveCleaning.h"
 #include "launch/LaunchPlan.h"
 #include "launch/MainMethod.h"
+#include "launch/StartupArchiveSweep.h"
 #include "platform/CacheFiles.h"
+#include "platform/CacheFolder.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -45,13 +48,6 @@ struct ArchiveFiles {
     }
 };
 
-std::string readSmallFile(const std::wstring& path) {
-    std::string content;
-    if (!platform::fileFacts(path).isFile || platform::readConfigurationFile(path, content) != platform::FileRead::done)
-        return std::string();
-    return content;
-}
-
 bool hashRange(std::FILE* file, std::uint64_t from, std::uint64_t count, Hash64& hash) {
     if (!platform::seekTo(file, from)) return false;
     std::vector<char> buffer(1 << 16);
@@ -75,12 +71,6 @@ bool hashWholeFile(const std::wstring& path, std::uint64_t& size, std::uint64_t&
 std::uint32_t littleEndian32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint32_t firstWord(const std::wstring& path) {
-    platform::ReadOnlyFile file = platform::openForReading(path);
-    unsigned char bytes[4] = {};
-    return file && std::fread(bytes, 1, 4, file.get()) == 4 ? littleEndian32(bytes) : 0;
 }
 
 // A jar's content hash: its central directory and end record, which hold every entry's
@@ -160,9 +150,18 @@ void useArchive(StartupArchivePlan& archive, const ArchiveFiles& files) {
     archive.options = std::move(use.back);
 }
 
+// A marker of failed making counts for a day and for the launcher version that wrote
+// it; then the making is tried again. (Another JVM build names another archive.)
+constexpr char failedVersionLine[] = "\n" TOVIR_VERSION "\n";
+
 int failureCount(const ArchiveFiles& files) {
-    const std::string text = readSmallFile(files.failed);
-    return text.empty() ? 0 : std::atoi(text.c_str());
+    const platform::FileFacts facts = platform::fileFacts(files.failed);
+    const std::string text = facts.isFile ? readSmallFile(files.failed) : std::string();
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos || text.substr(end) != failedVersionLine ||
+        platform::secondsSince(facts.modified) > oneDay)
+        return 0;
+    return std::atoi(text.c_str());
 }
 
 std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
@@ -178,6 +177,19 @@ std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
 }
 
 }  // namespace
+
+std::string readSmallFile(const std::wstring& path) {
+    std::string content;
+    if (!platform::fileFacts(path).isFile || platform::readConfigurationFile(path, content) != platform::FileRead::done)
+        return std::string();
+    return content;
+}
+
+std::uint32_t firstWord(const std::wstring& path) {
+    platform::ReadOnlyFile file = platform::openForReading(path);
+    unsigned char bytes[4] = {};
+    return file && std::fread(bytes, 1, 4, file.get()) == 4 ? littleEndian32(bytes) : 0;
+}
 
 std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& library) {
     if (!jvm.getVersion().empty()) return jvm.getVersion();
@@ -386,6 +398,8 @@ ArchiveOptions usedArchive(const StartupArchivePlan& archive, const LaunchPlan& 
         record(plan, L"not used: its log cannot be made: " + files.log);
         return {};
     }
+    // Its use is what keeps it: the least recently used archives are removed first.
+    platform::touchFile(files.record);
     return {archive.frontOptions, archive.options};
 }
 
@@ -401,7 +415,13 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
     if (planned.state == State::off) return {};
     record(plan, describeStartupArchive(planned));
     if (planned.state == State::disabled) return {};
-    if (planned.state == State::valid) return usedArchive(planned, plan);
+    const std::wstring base = planned.archive.substr(0, planned.archive.size() - 4);
+    const std::wstring stem = base.substr(base.find_last_of(sep) + 1);
+    if (planned.state == State::valid) {
+        // Before its log is made: a log not written for a day is removed.
+        cleanStartupArchiveCache(planned.folder, stem, false);
+        return usedArchive(planned, plan);
+    }
     if (!platform::makeFolders(planned.folder)) {
         record(plan, L"not made: the cache folder cannot be made: " + planned.folder);
         return {};
@@ -426,6 +446,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
                          : L"not made: the cache folder is not writable: " + planned.folder);
         return {};
     }
+    // This archive's files are left to this start, which holds their lock.
+    cleanStartupArchiveCache(planned.folder, stem, false);
     // Under the lock, what is there now: another start may have finished meanwhile.
     const StartupArchivePlan now = planStartupArchive(true, plan, planned.folder.substr(planned.folder.find_last_of(sep) + 1));
     switch (now.state) {
@@ -434,6 +456,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         case State::made:
             if (checkIn(now, files)) {
                 record(plan, L"put in place: " + files.archive);
+                // The cache has one more archive: the least recently used go now.
+                cleanStartupArchiveCache(planned.folder, stem, true);
                 return usedArchive(now, plan);
             }
             removeArchiveFiles(files);
@@ -455,7 +479,7 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         case State::stale: {
             // A start that began making it and did not finish counts against it.
             if (readSmallFile(files.pending).compare(0, now.key.size(), now.key) == 0)
-                platform::writeFileAtomically(files.failed, std::to_string(failureCount(files) + 1) + "\n");
+                platform::writeFileAtomically(files.failed, std::to_string(failureCount(files) + 1) + failedVersionLine);
             removeArchiveFiles(files);
             // The list made private before the JVM writes it: it keeps the file's mode.
             if (!platform::writeFileAtomically(files.pending, now.key) ||

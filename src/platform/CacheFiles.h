@@ -55,7 +55,8 @@ bool makePrivateFile(const std::wstring& path);
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 
 // An exclusive lock on a lock file, created when missing (never through a link; an
-// existing one must pass untrustedFileProblem); without waiting, so a second
+// existing one must pass untrustedFileProblem, and must still be at its path once
+// locked, as a cleaning may remove it); without waiting, so a second
 // taker learns at once that someone else holds it. The lock goes with its holder:
 // released when this object goes, or, once kept, when the process ends, however it ends;
 // a program started with startDetached holds it too, until it ends.
@@ -68,6 +69,8 @@ public:
     bool held() const;
     // Holds it until the process ends.
     void keepUntilExit();
+    // Lets go of it now.
+    void release();
     // The handle a started program inherits.
     std::intptr_t handle() const { return m_handle; }
 

@@ -239,6 +239,11 @@ bool FileLock::held() const {
     return reinterpret_cast<HANDLE>(m_handle) != INVALID_HANDLE_VALUE;
 }
 
+void FileLock::release() {
+    if (held()) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+}
+
 void FileLock::keepUntilExit() {
     if (!held()) return;
     g_keptLock = reinterpret_cast<HANDLE>(m_handle);
