@@ -16,7 +16,7 @@ constexpr std::int64_t oneDay = 24 * 60 * 60;
 
 // The file in each application's folder whose time says when it was last cleaned, and
 // whose lock one cleaning holds at a time; it also marks the folder as the launcher's.
-constexpr wchar_t cleaningMarker[] = L"cleaning.lock";
+constexpr wchar_t cleaningMarker[] = L"cleaning.stamp";
 
 struct CachedFile {
     std::wstring name;

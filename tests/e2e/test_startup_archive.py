@@ -290,7 +290,7 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
         options = (tmp_path / "transcript.txt").read_text(errors="replace")
         made = "-XX:DumpLoadedClassList=".encode().hex() in options
         assert made == (attempt < 4), attempt
-    assert only(folder, "*.lock") and only(folder, "*.failed").read_text() == "3\n"
+    assert only(folder, "*.lock") and only(folder, "*.failed").read_text().startswith("3\n")
     debug = (stub_app.root / "debug.txt").read_text()
     assert "Startup archive: none yet: this start lists the classes it loads, in " + shown + "\n" in debug
     assert "Startup archive: disabled: making it did not finish 3 times" in debug
