@@ -81,17 +81,21 @@ def only(folder, pattern):
 
 
 def wait_for_lock(folder, timeout=120):
-    """Until no process holds the archive's lock: the background java has ended."""
-    with open(only(folder, "*.lock"), "r+") as lock:
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                fcntl.flock(lock, fcntl.LOCK_UN)
-                return
-            except BlockingIOError:
-                assert time.monotonic() < deadline, "the background java did not end"
-                time.sleep(0.2)
+    """Until no process holds an archive's lock: the background java has ended."""
+    assert list(Path(folder).glob("*.lock"))
+    deadline = time.monotonic() + timeout
+    for path in Path(folder).glob("*.lock"):
+        if path.is_symlink():
+            continue
+        with open(path, "r+") as lock:
+            while True:
+                try:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    fcntl.flock(lock, fcntl.LOCK_UN)
+                    break
+                except BlockingIOError:
+                    assert time.monotonic() < deadline, "the background java did not end"
+                    time.sleep(0.2)
 
 
 def make_and_use(app, cache):
