@@ -259,7 +259,8 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     }
     if (failureCount(files) >= failuresBeforeGivingUp)
         return disabled(archive, L"making it did not finish " + decimalText(failuresBeforeGivingUp) +
-                                     L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
+                                     L" times (see " + files.log + L"); it is tried again after a day, or once " + files.failed +
+                                     L" is deleted");
 
     // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);
@@ -487,7 +488,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
                 record(plan, L"not made: the cache folder is not writable: " + planned.folder);
                 return {};
             }
-            // Held to the end of this process: the JVM writes the list until it exits.
+            // Held until the program's main class is loaded: the JVM lists the classes
+            // of the start-up by then (it writes whole lines as it loads them).
             lock.keepUntilExit();
             return {{}, now.options};
         }

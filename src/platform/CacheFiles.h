@@ -78,6 +78,9 @@ private:
     std::intptr_t m_handle;
 };
 
+// Lets go of the lock a FileLock kept until the process ends, once what it guards is done.
+void releaseKeptLock();
+
 // Starts a program in the background at low priority and with a bounded CPU time, not
 // as this process's child, detached from its console and terminal, standard input
 // empty and its output in logFile, made afresh (created exclusively, never through a

@@ -590,3 +590,23 @@ def test_the_background_maker_is_no_child_and_carries_no_program_argument(tmp_pa
     finally:
         running.finish(input=b"\n")
     assert archive_state(app, cache)["state"] == "made"
+
+
+@real_jvm
+def test_a_long_program_that_lists_its_classes_lets_the_next_start_have_the_archive_made(tmp_path):
+    app = make_archive_app(tmp_path, JDK17, main="tovir.test.CtrlWait")
+    cache = tmp_path / "cache"
+    env = {"TOVIR_CACHE_DIR": str(cache)}
+    running = app.start([], env=env)  # lists, and goes on running
+    try:
+        assert running.wait_for("waiting"), running.text("stderr")
+        app.debug.unlink()
+        assert app.run([], env=env, input=b"\n").status == 0
+        assert "Startup archive: being made in the background" in app.debug.read_text()
+        wait_for_lock(cache / app.name)
+        assert archive_state(app, cache)["state"] == "made"
+    finally:
+        running.finish(input=b"\n")
+    app.class_log.unlink(missing_ok=True)
+    assert app.run([], env=env, input=b"\n").status == 0
+    assert "tovir.test.CtrlWait source: shared objects file" in app.class_log.read_text()

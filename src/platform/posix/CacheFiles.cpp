@@ -183,6 +183,11 @@ void FileLock::keepUntilExit() {
     m_handle = -1;
 }
 
+void releaseKeptLock() {
+    if (g_keptLock >= 0) close(g_keptLock);
+    g_keptLock = -1;
+}
+
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
                    const std::wstring& logFile, const FileLock& lock) {
     std::vector<std::string> texts{toNarrow(program)};

@@ -250,6 +250,11 @@ void FileLock::keepUntilExit() {
     m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 }
 
+void releaseKeptLock() {
+    if (g_keptLock != INVALID_HANDLE_VALUE) CloseHandle(g_keptLock);
+    g_keptLock = INVALID_HANDLE_VALUE;
+}
+
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
                    const std::wstring& logFile, const FileLock& heldLock) {
     std::wstring commandLine = quoted(program);
