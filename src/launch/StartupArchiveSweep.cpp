@@ -19,12 +19,6 @@ struct Folder {
     std::unique_ptr<platform::FileLock> cleaning;
 };
 
-bool holds(const std::vector<platform::CacheEntry>& entries, const std::wstring& name) {
-    for (const platform::CacheEntry& entry : entries)
-        if (!entry.isFolder && entry.name == name) return true;
-    return false;
-}
-
 // The folder, when it is private and its cleaning lock is free.
 Folder openFolder(const std::wstring& path) {
     Folder opened{std::make_unique<platform::CacheFolder>(path), nullptr};
@@ -43,7 +37,7 @@ std::string lineAfter(const std::string& text, const char* prefix) {
 }
 
 // Whether the record (or the .pending, which begins with the same key) names a JVM home
-// whose release file is gone or is no longer the one it was made with.
+// that is gone or whose release file is no longer the one it was made with.
 bool jvmGone(const std::string& key, std::map<std::wstring, std::wstring>& releases) {
     const std::string home = lineAfter(key, "jvm ");
     const std::string release = lineAfter(key, "release ");
@@ -51,8 +45,8 @@ bool jvmGone(const std::string& key, std::map<std::wstring, std::wstring>& relea
     const std::wstring path = decodeText(home.data(), home.size(), TextEncoding::utf8);
     auto found = releases.find(path);
     if (found == releases.end()) {
-        const std::string text = readSmallFile(path + sep + L"release");
-        found = releases.emplace(path, text.empty() ? std::wstring() : hex64(hash64(text))).first;
+        const bool installed = platform::fileFacts(path).isFolder;
+        found = releases.emplace(path, installed ? hex64(hash64(readSmallFile(path + sep + L"release"))) : L"").first;
     }
     return found->second != decodeText(release.data(), release.size(), TextEncoding::utf8);
 }
@@ -72,7 +66,7 @@ void cleanStartupArchiveCache(const std::wstring& folder, const std::wstring& cu
     for (const platform::CacheEntry& entry : root.entries()) {
         if (!entry.isFolder || entry.name == folder.substr(at + 1)) continue;
         const std::wstring path = root.path() + sep + entry.name;
-        if (!holds(platform::CacheFolder(path).entries(), cleaningMarker)) continue;
+        if (!platform::fileFacts(path + sep + cleaningMarker).isFile) continue;
         Folder other = openFolder(path);
         if (other.folder) folders.push_back(std::move(other));
     }
