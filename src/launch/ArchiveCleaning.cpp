@@ -9,8 +9,8 @@ constexpr std::size_t stemLength = 16;
 
 // The names the launcher gives an archive's files, after the stem.
 bool isCurrentName(const std::wstring& suffix) {
-    for (const wchar_t* name : {L".jsa", L".record", L".lock", L".pending", L".jsa.part", L".classlist", L".log",
-                                L".failed"})
+    for (const wchar_t* name :
+         {L".jsa", L".record", L".lock", L".pending", L".jsa.part", L".classlist", L".log", L".failed"})
         if (suffix == name) return true;
     return false;
 }
@@ -84,7 +84,8 @@ void chooseLeftovers(CachedArchive& archive) {
 std::vector<CachedArchive*> evictable(std::vector<CachedArchive>& archives) {
     std::vector<CachedArchive*> found;
     for (CachedArchive& archive : archives)
-        if (!archive.busy && !archive.current && !removesWhole(archive) && isComplete(archive)) found.push_back(&archive);
+        if (!archive.busy && !archive.current && !removesWhole(archive) && isComplete(archive))
+            found.push_back(&archive);
     std::stable_sort(found.begin(), found.end(),
                      [](const CachedArchive* a, const CachedArchive* b) { return sinceUse(*a) > sinceUse(*b); });
     return found;

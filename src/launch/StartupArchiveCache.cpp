@@ -259,8 +259,8 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     }
     if (failureCount(files) >= failuresBeforeGivingUp)
         return disabled(archive, L"making it did not finish " + decimalText(failuresBeforeGivingUp) +
-                                     L" times (see " + files.log + L"); it is tried again after a day, or once " + files.failed +
-                                     L" is deleted");
+                                     L" times (see " + files.log + L"); it is tried again after a day, or once " +
+                                     files.failed + L" is deleted");
 
     // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::int64_t hour = 60 * 60;
-const std::wstring a = L"0123456789abcdef", b = L"1123456789abcdef", c = L"2123456789abcdef",
-                   d = L"3123456789abcdef", e = L"4123456789abcdef";
+const std::wstring a = L"0123456789abcdef", b = L"1123456789abcdef", c = L"2123456789abcdef", d = L"3123456789abcdef",
+                   e = L"4123456789abcdef";
 
 std::vector<CachedFile> complete(const std::wstring& stem, std::int64_t sinceUse, std::uint64_t size = 1000) {
     return {{stem + L".jsa", size, 3 * oneDay}, {stem + L".record", 200, sinceUse}, {stem + L".lock", 0, 3 * oneDay}};
@@ -41,7 +41,8 @@ TEST(ArchiveCleaning, OnlyTheLaunchersOwnNamesBelongToAnArchive) {
         {L"cleaning.stamp", L""},
         {L"notes.jsa", L""},
     };
-    for (const auto& [name, stem] : cases) EXPECT_EQ(archiveStemOf(name), stem) << std::string(name.begin(), name.end());
+    for (const auto& [name, stem] : cases)
+        EXPECT_EQ(archiveStemOf(name), stem) << std::string(name.begin(), name.end());
 }
 
 // One archive's files, and which of them the cleaning removes: (what, files, busy, JVM gone,
@@ -54,33 +55,93 @@ TEST(ArchiveCleaning, LeftoversGoAndWhatALiveLaunchWritesStays) {
         std::vector<std::wstring> removed;
     } cases[] = {
         {"a complete archive stays", complete(a, hour), false, false, false, false, {}},
-        {"temporaries of a start that ended", complete(a, hour) + std::vector<CachedFile>{{a + L".record.new.Ab12Cd", 5, 1}},
-         false, false, false, false, {a + L".record.new.Ab12Cd"}},
+        {"temporaries of a start that ended",
+         complete(a, hour) + std::vector<CachedFile>{{a + L".record.new.Ab12Cd", 5, 1}},
+         false,
+         false,
+         false,
+         false,
+         {a + L".record.new.Ab12Cd"}},
         {"what the making left beside a complete archive",
-         complete(a, hour) + std::vector<CachedFile>{{a + L".pending", 5, 1}, {a + L".classlist", 5, 1}, {a + L".jsa.part", 5, 1}},
-         false, false, true, false, {a + L".pending", a + L".classlist", a + L".jsa.part"}},
+         complete(a, hour) +
+             std::vector<CachedFile>{{a + L".pending", 5, 1}, {a + L".classlist", 5, 1}, {a + L".jsa.part", 5, 1}},
+         false,
+         false,
+         true,
+         false,
+         {a + L".pending", a + L".classlist", a + L".jsa.part"}},
         {"an older launcher's AOT files",
          complete(a, hour) + std::vector<CachedFile>{{a + L".aot", 5, 1}, {a + L".aotconf", 5, 1}},
-         false, false, false, false, {a + L".aot", a + L".aotconf"}},
-        {"a log not written for a day", complete(a, hour) + std::vector<CachedFile>{{a + L".log", 5, oneDay + 1}},
-         false, false, false, false, {a + L".log"}},
-        {"a recent log", complete(a, hour) + std::vector<CachedFile>{{a + L".log", 5, hour}}, false, false, false, false, {}},
+         false,
+         false,
+         false,
+         false,
+         {a + L".aot", a + L".aotconf"}},
+        {"a log not written for a day",
+         complete(a, hour) + std::vector<CachedFile>{{a + L".log", 5, oneDay + 1}},
+         false,
+         false,
+         false,
+         false,
+         {a + L".log"}},
+        {"a recent log",
+         complete(a, hour) + std::vector<CachedFile>{{a + L".log", 5, hour}},
+         false,
+         false,
+         false,
+         false,
+         {}},
         {"an unfinished archive nobody came back to for a day",
          {{a + L".pending", 5, oneDay + 1}, {a + L".classlist", 5, oneDay + 2}, {a + L".lock", 0, 3 * oneDay}},
-         false, false, false, false, {a + L".pending", a + L".classlist", a + L".lock"}},
-        {"a class list being written", {{a + L".pending", 5, hour}, {a + L".classlist", 5, 1}, {a + L".lock", 0, oneDay * 3}},
-         false, false, false, false, {}},
+         false,
+         false,
+         false,
+         false,
+         {a + L".pending", a + L".classlist", a + L".lock"}},
+        {"a class list being written",
+         {{a + L".pending", 5, hour}, {a + L".classlist", 5, 1}, {a + L".lock", 0, oneDay * 3}},
+         false,
+         false,
+         false,
+         false,
+         {}},
         {"a complete dump waiting to be put in place",
-         {{a + L".pending", 5, hour}, {a + L".jsa.part", 5, hour}, {a + L".lock", 0, hour}}, false, false, true, false, {}},
+         {{a + L".pending", 5, hour}, {a + L".jsa.part", 5, hour}, {a + L".lock", 0, hour}},
+         false,
+         false,
+         true,
+         false,
+         {}},
         {"a dump that ended unfinished: the .pending stays to count it",
-         {{a + L".pending", 5, hour}, {a + L".jsa.part", 5, hour}, {a + L".lock", 0, hour}}, false, false, false, false,
+         {{a + L".pending", 5, hour}, {a + L".jsa.part", 5, hour}, {a + L".lock", 0, hour}},
+         false,
+         false,
+         false,
+         false,
          {a + L".jsa.part"}},
         {"a live launch's files, however old",
-         {{a + L".pending", 5, 3 * oneDay}, {a + L".jsa.part", 5, 3 * oneDay}, {a + L".record.new.Ab12Cd", 5, 3 * oneDay}},
-         true, true, false, false, {}},
-        {"an archive of a JVM build no longer installed", complete(a, 1), false, true, false, false,
+         {{a + L".pending", 5, 3 * oneDay},
+          {a + L".jsa.part", 5, 3 * oneDay},
+          {a + L".record.new.Ab12Cd", 5, 3 * oneDay}},
+         true,
+         true,
+         false,
+         false,
+         {}},
+        {"an archive of a JVM build no longer installed",
+         complete(a, 1),
+         false,
+         true,
+         false,
+         false,
          {a + L".jsa", a + L".record", a + L".lock"}},
-        {"this start's archive is never removed whole", {{a + L".pending", 5, 3 * oneDay}}, false, true, false, true, {}},
+        {"this start's archive is never removed whole",
+         {{a + L".pending", 5, 3 * oneDay}},
+         false,
+         true,
+         false,
+         true,
+         {}},
     };
     for (const Case& x : cases) {
         std::vector<CachedArchive> archives = archivesIn(0, x.files);
@@ -113,7 +174,8 @@ TEST(ArchiveCleaning, AnApplicationKeepsItsMostRecentlyUsedArchives) {
 
 TEST(ArchiveCleaning, TheCacheKeepsWithinItsSizeLeastRecentlyUsedFirst) {
     const std::uint64_t twoFifths = cacheSizeLimit / 5 * 2;
-    std::vector<CachedArchive> archives = archivesIn(0, complete(a, 3 * hour, twoFifths) + complete(b, 1 * hour, twoFifths));
+    std::vector<CachedArchive> archives =
+        archivesIn(0, complete(a, 3 * hour, twoFifths) + complete(b, 1 * hour, twoFifths));
     for (const auto& [application, stem, since] : {std::tuple{1u, c, 4 * hour}, {2u, d, 2 * hour}}) {
         std::vector<CachedArchive> more = archivesIn(application, complete(stem, since, twoFifths));
         archives.insert(archives.end(), more.begin(), more.end());
@@ -131,7 +193,8 @@ TEST(CacheFolder, RemovesOnlyRegularFilesInsideIt) {
     platform::CacheFolder folder(dir.path());
     ASSERT_TRUE(folder.opened());
     std::vector<std::wstring> names;
-    for (const platform::CacheEntry& entry : folder.entries()) names.push_back(entry.name + (entry.isFolder ? L"/" : L""));
+    for (const platform::CacheEntry& entry : folder.entries())
+        names.push_back(entry.name + (entry.isFolder ? L"/" : L""));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"a.log", L"sub/"}));
     EXPECT_FALSE(folder.remove(L"sub"));

@@ -48,7 +48,7 @@ std::vector<CacheEntry> CacheFolder::entries() const {
         close(copy);
         return found;
     }
-    std::timespec now {};
+    std::timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
@@ -90,7 +90,7 @@ bool CacheFolder::removeHeldLock(const std::wstring& name, FileLock& lock) const
 }
 
 std::int64_t secondsSince(std::int64_t modified) {
-    std::timespec now {};
+    std::timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return (nanoseconds(now) - modified) / 1000000000;
 }

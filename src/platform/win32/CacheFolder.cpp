@@ -69,7 +69,8 @@ std::vector<CacheEntry> CacheFolder::entries() const {
     const std::int64_t now = fileTimeNow();
     do {
         const std::wstring name = data.cFileName;
-        if (name == L"." || name == L".." || (data.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+        if (name == L"." || name == L".." ||
+            (data.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
             continue;
         CacheEntry entry;
         entry.name = name;
