@@ -1,7 +1,6 @@
 #include "launch/ArchiveCleaning.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -80,15 +79,26 @@ void chooseLeftovers(CachedArchive& archive) {
     }
 }
 
-// The removable complete archives, least recently used first.
-std::vector<CachedArchive*> evictable(std::vector<CachedArchive>& archives) {
-    std::vector<CachedArchive*> found;
+bool isEvictable(const CachedArchive& archive) {
+    return !archive.busy && !archive.current && !removesWhole(archive) && isComplete(archive);
+}
+
+// The least recently used archive that may go, of one application or (npos) any; null
+// when none may.
+CachedArchive* leastRecentlyUsed(std::vector<CachedArchive>& archives, std::size_t application) {
+    CachedArchive* found = nullptr;
     for (CachedArchive& archive : archives)
-        if (!archive.busy && !archive.current && !removesWhole(archive) && isComplete(archive))
-            found.push_back(&archive);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CachedArchive* a, const CachedArchive* b) { return sinceUse(*a) > sinceUse(*b); });
+        if (isEvictable(archive) && (application == std::size_t(-1) || archive.application == application) &&
+            (!found || sinceUse(archive) > sinceUse(*found)))
+            found = &archive;
     return found;
+}
+
+std::size_t completeArchives(const std::vector<CachedArchive>& archives, std::size_t application) {
+    std::size_t count = 0;
+    for (const CachedArchive& archive : archives)
+        if (archive.application == application && isComplete(archive) && !removesWhole(archive)) ++count;
+    return count;
 }
 
 }  // namespace
@@ -107,17 +117,19 @@ std::wstring archiveStemOf(const std::wstring& name) {
 }
 
 std::vector<CachedArchive> archivesIn(std::size_t application, const std::vector<CachedFile>& files) {
-    std::map<std::wstring, CachedArchive> byStem;
+    std::vector<CachedArchive> archives;
     for (const CachedFile& file : files) {
         const std::wstring stem = archiveStemOf(file.name);
         if (stem.empty()) continue;
-        CachedArchive& archive = byStem[stem];
-        archive.application = application;
-        archive.stem = stem;
-        archive.files.push_back(file);
+        std::size_t at = 0;
+        while (at < archives.size() && archives[at].stem != stem) ++at;
+        if (at == archives.size()) {
+            archives.emplace_back();
+            archives.back().application = application;
+            archives.back().stem = stem;
+        }
+        archives[at].files.push_back(file);
     }
-    std::vector<CachedArchive> archives;
-    for (auto& [stem, archive] : byStem) archives.push_back(std::move(archive));
     return archives;
 }
 
@@ -130,19 +142,20 @@ void chooseRemovals(std::vector<CachedArchive>& archives) {
         else
             chooseLeftovers(archive);
     }
-    // Per application: the current and busy ones count first, then the most recent.
-    std::map<std::size_t, std::size_t> kept;
+    // Per application, then in all: the least recently used go first.
     for (const CachedArchive& archive : archives)
-        if ((archive.current || archive.busy) && isComplete(archive)) ++kept[archive.application];
-    std::vector<CachedArchive*> candidates = evictable(archives);
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
-        if (++kept[(*it)->application] > archivesPerApplication) removeWhole(**it);
-    // The whole cache, the least recently used first.
+        while (completeArchives(archives, archive.application) > archivesPerApplication)
+            if (CachedArchive* oldest = leastRecentlyUsed(archives, archive.application))
+                removeWhole(*oldest);
+            else
+                break;
     std::uint64_t total = 0;
     for (const CachedArchive& archive : archives) total += keptSize(archive);
-    for (CachedArchive* archive : evictable(archives)) {
-        if (total <= cacheSizeLimit) break;
-        total -= keptSize(*archive);
-        removeWhole(*archive);
-    }
+    while (total > cacheSizeLimit)
+        if (CachedArchive* oldest = leastRecentlyUsed(archives, std::size_t(-1))) {
+            total -= keptSize(*oldest);
+            removeWhole(*oldest);
+        } else {
+            break;
+        }
 }

@@ -41,7 +41,7 @@ struct CachedArchive {
 // empty for any other name.
 std::wstring archiveStemOf(const std::wstring& name);
 
-// A folder's files grouped by stem, in name order; other names are left out.
+// A folder's files grouped by stem; other names are left out.
 std::vector<CachedArchive> archivesIn(std::size_t application, const std::vector<CachedFile>& files);
 
 // Whether `remove` holds all of its files: the archive goes, its lock file with it.

@@ -1,7 +1,7 @@
 #include "launch/StartupArchiveSweep.h"
 
-#include <map>
 #include <memory>
+#include <utility>
 
 #include "common/Hash64.h"
 #include "common/Text.h"
@@ -38,17 +38,18 @@ std::string lineAfter(const std::string& text, const char* prefix) {
 
 // Whether the record (or the .pending, which begins with the same key) names a JVM home
 // that is gone or whose release file is no longer the one it was made with.
-bool jvmGone(const std::string& key, std::map<std::wstring, std::wstring>& releases) {
+bool jvmGone(const std::string& key, std::vector<std::pair<std::wstring, std::wstring>>& releases) {
     const std::string home = lineAfter(key, "jvm ");
     const std::string release = lineAfter(key, "release ");
     if (home.empty() || release.empty()) return false;
     const std::wstring path = decodeText(home.data(), home.size(), TextEncoding::utf8);
-    auto found = releases.find(path);
-    if (found == releases.end()) {
+    std::size_t at = 0;
+    while (at < releases.size() && releases[at].first != path) ++at;
+    if (at == releases.size()) {
         const bool installed = platform::fileFacts(path).isFolder;
-        found = releases.emplace(path, installed ? hex64(hash64(readSmallFile(path + sep + L"release"))) : L"").first;
+        releases.emplace_back(path, installed ? hex64(hash64(readSmallFile(path + sep + L"release"))) : L"");
     }
-    return found->second != decodeText(release.data(), release.size(), TextEncoding::utf8);
+    return releases[at].second != decodeText(release.data(), release.size(), TextEncoding::utf8);
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void cleanStartupArchiveCache(const std::wstring& folder, const std::wstring& cu
 
     std::vector<CachedArchive> archives;
     std::vector<std::unique_ptr<platform::FileLock>> locks;
-    std::map<std::wstring, std::wstring> releases;
+    std::vector<std::pair<std::wstring, std::wstring>> releases;
     for (std::size_t index = 0; index < folders.size(); ++index) {
         std::vector<CachedFile> files;
         for (const platform::CacheEntry& entry : folders[index].folder->entries())

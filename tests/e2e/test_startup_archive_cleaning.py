@@ -1,5 +1,6 @@
-"""The start-up archive's cache stays bounded (Linux, real JVM): a start cleans it once a
-day, and the start that puts an archive in place at once. Each start ends as one with
+"""The start-up archive's cache stays bounded (Linux, real JVM; the last case with the
+stand-in JVM on every target): a start cleans it once a day, and the start that puts an
+archive in place at once. Each start ends as one with
 the archive off and writes nothing outside the cache; what a live launch writes stays,
 and no link is ever followed. Time is moved by the files' own times, never by waiting."""
 import fcntl
@@ -13,7 +14,8 @@ import pytest
 
 from test_startup_archive import (JDK17, archive_state, archived, copy_of_valid_cache, files_outside,  # noqa: F401
                                   make_archive_app, only, outcome, real_jvm, run_without_archive, set_archive,
-                                  starts_as_without_archive)
+                                  starts_as_without_archive, stub_app)
+from tovir_harness import IS_WINDOWS, native_path
 
 DAY = 24 * 60 * 60
 STAMP = "cleaning.stamp"
@@ -300,3 +302,27 @@ def test_a_linked_stamp_stops_the_cleaning(archived, tmp_path):
     starts_as_without_archive(app, cache, tmp_path, starts=1)
     assert victim.read_text() == "not the launcher's\n" and victim.stat().st_mtime == before
     assert (folder / f"{OTHER}.pending").exists()
+
+
+def test_abandoned_files_go_and_a_link_stays_on_every_target(stub_app, tmp_path):
+    """Wine presents a Unix link as the file it names, and deletes what it names: the link
+    is planted on Linux only (a link on Windows is a reparse point, which is refused)."""
+    cache = tmp_path / "cache"
+    env = {"TOVIR_CACHE_DIR": native_path(cache)}
+    assert stub_app.run(env=env).status == 0  # makes the folder, and cleans it first
+    folder = cache / stub_app.name
+    victim = tmp_path / "victim"
+    victim.write_text("not the launcher's\n")
+    age(victim, 3 * DAY)
+    for suffix in [".pending", ".classlist"]:
+        (folder / (OTHER + suffix)).write_text("x")
+        age(folder / (OTHER + suffix), 3 * DAY)
+    if not IS_WINDOWS:
+        (folder / (OTHER + ".log")).symlink_to(victim)
+    fresh_listing = folder / ("2" * 16 + ".pending")
+    fresh_listing.write_text("x")
+    cleaning_due(folder)
+    assert stub_app.run(env=env).status == 0
+    assert not (folder / (OTHER + ".pending")).exists() and not (folder / (OTHER + ".classlist")).exists()
+    assert fresh_listing.exists()
+    assert victim.read_text() == "not the launcher's\n"

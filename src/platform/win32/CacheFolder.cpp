@@ -86,14 +86,11 @@ std::vector<CacheEntry> CacheFolder::entries() const {
 bool CacheFolder::remove(const std::wstring& name) const {
     if (!opened() || name.find_first_of(L"\\/:") != std::wstring::npos) return false;
     const std::wstring path = m_path + L"\\" + name;
-    if (!untrustedFileProblem(path).empty()) return false;
-    // Deleted through the handle that was checked: never a link, nor what one names.
-    HANDLE file = openRegularFile(path, DELETE | FILE_READ_ATTRIBUTES);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    const bool removed = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
-    CloseHandle(file);
-    return removed;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    // DeleteFileW removes a link itself, never what it names (a delete through a handle
+    // would, under Wine, reach a Unix link's target).
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           untrustedFileProblem(path).empty() && DeleteFileW(path.c_str()) != 0;
 }
 
 bool CacheFolder::removeHeldLock(const std::wstring& name, FileLock& lock) const {
