@@ -1,161 +1,126 @@
 #include "launch/ArchiveCleaning.h"
 
-#include <algorithm>
+#include <cwchar>
 
 namespace {
 
-constexpr std::size_t stemLength = 16;
+// In the order of ArchiveFileKind. A name that starts with another (.jsa.part) is taken
+// when the shorter one is followed by neither the end nor ".new".
+constexpr const wchar_t* fileNames[temporaryFile] = {L".jsa",      L".record",    L".lock", L".pending",
+                                                     L".jsa.part", L".classlist", L".log",  L".failed",
+                                                     L".aot",      L".aot.part",  L".aotconf"};
 
-// The names the launcher gives an archive's files, after the stem.
-bool isCurrentName(const std::wstring& suffix) {
-    for (const wchar_t* name :
-         {L".jsa", L".record", L".lock", L".pending", L".jsa.part", L".classlist", L".log", L".failed"})
-        if (suffix == name) return true;
-    return false;
+constexpr unsigned bit(int kind) {
+    return 1u << kind;
 }
 
-// An earlier launcher's AOT cache, its temporary file and its recording.
-bool isOlderName(const std::wstring& suffix) {
-    return suffix == L".aot" || suffix == L".aot.part" || suffix == L".aotconf";
-}
-
-// A file written whole under a fresh name, left by a start that ended before renaming it.
-bool isTemporary(const std::wstring& suffix) {
-    const std::size_t at = suffix.find(L".new");
-    if (at == std::wstring::npos) return false;
-    const std::wstring of = suffix.substr(0, at);
-    return isCurrentName(of) || isOlderName(of);
-}
-
-std::wstring suffixOf(const std::wstring& name) {
-    return name.substr(stemLength);
-}
-
-bool has(const CachedArchive& archive, const wchar_t* suffix) {
-    for (const CachedFile& file : archive.files)
-        if (suffixOf(file.name) == suffix) return true;
-    return false;
-}
+constexpr unsigned completeKinds = bit(archiveFile) | bit(recordFile);
 
 bool isComplete(const CachedArchive& archive) {
-    return has(archive, L".jsa") && has(archive, L".record");
+    return (archive.kinds & completeKinds) == completeKinds;
 }
 
-// Seconds since its last use: a start that uses an archive touches its record.
+// Seconds since its last use: a start that uses an archive touches its record; else the
+// newest file's write.
 std::int64_t sinceUse(const CachedArchive& archive) {
+    if (archive.kinds & bit(recordFile)) return archive.ages[recordFile];
     std::int64_t newest = INT64_MAX;
-    for (const CachedFile& file : archive.files) {
-        if (suffixOf(file.name) == L".record") return file.ageSeconds;
-        newest = std::min(newest, file.ageSeconds);
-    }
+    for (int kind = 0; kind < fileKinds; ++kind)
+        if (archive.kinds & bit(kind) && archive.ages[kind] < newest) newest = archive.ages[kind];
     return newest;
 }
 
-void removeWhole(CachedArchive& archive) {
-    archive.remove.clear();
-    for (const CachedFile& file : archive.files) archive.remove.push_back(file.name);
-}
-
-std::uint64_t keptSize(const CachedArchive& archive) {
-    std::uint64_t size = 0;
-    for (const CachedFile& file : archive.files)
-        if (std::find(archive.remove.begin(), archive.remove.end(), file.name) == archive.remove.end())
-            size += file.size;
-    return size;
-}
-
 // What is left over of an archive that stays.
-void chooseLeftovers(CachedArchive& archive) {
-    const bool complete = isComplete(archive);
-    for (const CachedFile& file : archive.files) {
-        const std::wstring suffix = suffixOf(file.name);
-        const bool leftover =
-            isTemporary(suffix) || isOlderName(suffix) || (suffix == L".log" && file.ageSeconds > oneDay) ||
-            (complete && (suffix == L".pending" || suffix == L".classlist" || suffix == L".jsa.part")) ||
-            // A background maker that ended without a complete archive; the .pending
-            // stays, so that the next start counts the failure.
-            (suffix == L".jsa.part" && !archive.partComplete);
-        if (leftover) archive.remove.push_back(file.name);
-    }
+unsigned leftovers(const CachedArchive& archive) {
+    unsigned kinds = bit(olderFile) | bit(olderFile + 1) | bit(olderFile + 2) | bit(temporaryFile);
+    if (archive.ages[logFile] > oneDay) kinds |= bit(logFile);
+    if (isComplete(archive)) kinds |= bit(pendingFile) | bit(classListFile) | bit(partFile);
+    // A background maker that ended without a complete archive; the .pending stays, so
+    // that the next start counts the failure.
+    if (!archive.partComplete) kinds |= bit(partFile);
+    return archive.kinds & kinds;
 }
 
-bool isEvictable(const CachedArchive& archive) {
-    return !archive.busy && !archive.current && !removesWhole(archive) && isComplete(archive);
-}
-
-// The least recently used archive that may go, of one application or (npos) any; null
-// when none may.
+// The least recently used complete archive that may go, of one application or (npos) of
+// any; null when none may.
 CachedArchive* leastRecentlyUsed(std::vector<CachedArchive>& archives, std::size_t application) {
     CachedArchive* found = nullptr;
     for (CachedArchive& archive : archives)
-        if (isEvictable(archive) && (application == std::size_t(-1) || archive.application == application) &&
+        if (!archive.busy && !archive.current && !archive.whole && isComplete(archive) &&
+            (application == std::size_t(-1) || archive.application == application) &&
             (!found || sinceUse(archive) > sinceUse(*found)))
             found = &archive;
     return found;
 }
 
-std::size_t completeArchives(const std::vector<CachedArchive>& archives, std::size_t application) {
-    std::size_t count = 0;
+// The archive of a file of an application's folder, by its stem; null when there is none.
+const CachedArchive* archiveOf(const std::vector<CachedArchive>& archives, std::size_t application,
+                               const wchar_t* name) {
     for (const CachedArchive& archive : archives)
-        if (archive.application == application && isComplete(archive) && !removesWhole(archive)) ++count;
-    return count;
+        if (archive.application == application && std::wcsncmp(name, archive.stem, archiveStemLength) == 0)
+            return &archive;
+    return nullptr;
 }
 
 }  // namespace
 
-bool removesWhole(const CachedArchive& archive) {
-    return !archive.remove.empty() && archive.remove.size() == archive.files.size();
-}
-
-std::wstring archiveStemOf(const std::wstring& name) {
-    if (name.size() <= stemLength || name[stemLength] != L'.') return std::wstring();
-    for (std::size_t i = 0; i < stemLength; ++i)
-        if (!((name[i] >= L'0' && name[i] <= L'9') || (name[i] >= L'a' && name[i] <= L'f'))) return std::wstring();
-    const std::wstring suffix = suffixOf(name);
-    if (!isCurrentName(suffix) && !isOlderName(suffix) && !isTemporary(suffix)) return std::wstring();
-    return name.substr(0, stemLength);
-}
-
-std::vector<CachedArchive> archivesIn(std::size_t application, const std::vector<CachedFile>& files) {
-    std::vector<CachedArchive> archives;
-    for (const CachedFile& file : files) {
-        const std::wstring stem = archiveStemOf(file.name);
-        if (stem.empty()) continue;
-        std::size_t at = 0;
-        while (at < archives.size() && archives[at].stem != stem) ++at;
-        if (at == archives.size()) {
-            archives.emplace_back();
-            archives.back().application = application;
-            archives.back().stem = stem;
-        }
-        archives[at].files.push_back(file);
+int archiveFileKind(const wchar_t* name) {
+    for (std::size_t i = 0; i < archiveStemLength; ++i)
+        if (!((name[i] >= L'0' && name[i] <= L'9') || (name[i] >= L'a' && name[i] <= L'f'))) return -1;
+    for (int kind = 0; kind < temporaryFile; ++kind) {
+        const std::size_t length = std::wcslen(fileNames[kind]);
+        const wchar_t* rest = name + archiveStemLength + length;
+        if (std::wcsncmp(name + archiveStemLength, fileNames[kind], length) != 0) continue;
+        if (!*rest) return kind;
+        if (std::wcsncmp(rest, L".new", 4) == 0) return temporaryFile;
     }
-    return archives;
+    return -1;
+}
+
+void addCachedFile(std::vector<CachedArchive>& archives, std::size_t application, const wchar_t* name,
+                   std::uint64_t size, std::int64_t ageSeconds) {
+    const int kind = archiveFileKind(name);
+    if (kind < 0) return;
+    auto* archive = const_cast<CachedArchive*>(archiveOf(archives, application, name));
+    if (!archive) {
+        archive = &archives.emplace_back();
+        archive->application = application;
+        std::wmemcpy(archive->stem, name, archiveStemLength);
+    }
+    if (!(archive->kinds & bit(kind)) || ageSeconds < archive->ages[kind]) archive->ages[kind] = ageSeconds;
+    archive->kinds |= bit(kind);
+    archive->sizes[kind] += size;
 }
 
 void chooseRemovals(std::vector<CachedArchive>& archives) {
     for (CachedArchive& archive : archives) {
         if (archive.busy) continue;
-        const bool abandoned = !isComplete(archive) && sinceUse(archive) > oneDay;
-        if (!archive.current && (archive.jvmGone || abandoned))
-            removeWhole(archive);
-        else
-            chooseLeftovers(archive);
+        archive.whole = !archive.current && (archive.jvmGone || (!isComplete(archive) && sinceUse(archive) > oneDay));
+        archive.remove = archive.whole ? archive.kinds : leftovers(archive);
     }
-    // Per application, then in all: the least recently used go first.
-    for (const CachedArchive& archive : archives)
-        while (completeArchives(archives, archive.application) > archivesPerApplication)
-            if (CachedArchive* oldest = leastRecentlyUsed(archives, archive.application))
-                removeWhole(*oldest);
-            else
-                break;
-    std::uint64_t total = 0;
-    for (const CachedArchive& archive : archives) total += keptSize(archive);
-    while (total > cacheSizeLimit)
-        if (CachedArchive* oldest = leastRecentlyUsed(archives, std::size_t(-1))) {
-            total -= keptSize(*oldest);
-            removeWhole(*oldest);
-        } else {
-            break;
+    // The least recently used go first: an application's beyond the archives it keeps,
+    // then any application's beyond the cache's size.
+    for (;;) {
+        CachedArchive* oldest = nullptr;
+        std::uint64_t size = 0;
+        for (const CachedArchive& archive : archives) {
+            std::size_t kept = 0;
+            for (const CachedArchive& other : archives)
+                kept += other.application == archive.application && isComplete(other) && !other.whole;
+            if (!oldest && kept > archivesPerApplication) oldest = leastRecentlyUsed(archives, archive.application);
+            for (int kind = 0; kind < fileKinds; ++kind)
+                if (!(archive.remove & bit(kind))) size += archive.sizes[kind];
         }
+        if (!oldest && size > cacheSizeLimit) oldest = leastRecentlyUsed(archives, std::size_t(-1));
+        if (!oldest) break;
+        oldest->whole = true;
+        oldest->remove = oldest->kinds;
+    }
+    for (CachedArchive& archive : archives) archive.whole = !archive.busy && archive.remove == archive.kinds;
+}
+
+bool isRemoved(const std::vector<CachedArchive>& archives, std::size_t application, const wchar_t* name) {
+    const int kind = archiveFileKind(name);
+    const CachedArchive* archive = kind < 0 ? nullptr : archiveOf(archives, application, name);
+    return archive && kind != lockFile && archive->remove & bit(kind);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the cleaning of the start-up archive's cache removes: pure rules over the files
-// that the cache's folders hold, grouped by the archive they belong to.
+// that the cache's folders hold, grouped by the archive whose stem their names start with.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // Complete archives kept per application, the least recently used removed first.
@@ -18,39 +17,49 @@ constexpr std::int64_t oneDay = 24 * 60 * 60;
 // whose lock one cleaning holds at a time; it also marks the folder as the launcher's.
 constexpr wchar_t cleaningMarker[] = L"cleaning.stamp";
 
-struct CachedFile {
-    std::wstring name;
-    std::uint64_t size = 0;
-    std::int64_t ageSeconds = 0;
+// An archive's stem: 16 hexadecimal digits, before the first dot.
+constexpr std::size_t archiveStemLength = 16;
+
+// Which of an archive's files a name is, after its stem: the names the launcher gives,
+// then (olderFile and the two after it) those of an earlier launcher, and any of them
+// written whole under a fresh name (`<name>.new…`) by a start that ended before renaming it.
+enum ArchiveFileKind {
+    archiveFile, recordFile, lockFile, pendingFile, partFile, classListFile, logFile, failedFile, olderFile,
+    temporaryFile = olderFile + 3, fileKinds
 };
 
-// One archive's files (those whose names start with its stem) and what the cleaning
-// learned of it; `remove` is what it chose to remove.
+// The kind of a file of the cache, by its name; -1 for a name the launcher never gives.
+int archiveFileKind(const wchar_t* name);
+
+// One archive of one application's folder: what its files are, and what the cleaning
+// learned of it.
 struct CachedArchive {
-    std::size_t application = 0;  // which folder
-    std::wstring stem;
-    std::vector<CachedFile> files;
-    bool busy = false;          // a live launch or background maker holds its lock
-    bool jvmGone = false;       // the JVM build it was made for is no longer installed
-    bool partComplete = false;  // its .jsa.part has a complete archive's header
-    bool current = false;       // the archive of the start that cleans
-    std::vector<std::wstring> remove;
+    std::size_t application;
+    wchar_t stem[archiveStemLength + 1];
+    unsigned kinds;  // a bit for each kind of file it has
+    std::uint64_t sizes[fileKinds];
+    std::int64_t ages[fileKinds];  // seconds since each was written (the newest temporary's)
+    bool busy;          // a live launch or background maker holds its lock
+    bool jvmGone;       // the JVM build it was made for is no longer installed
+    bool partComplete;  // its .jsa.part has a complete archive's header
+    bool current;       // the archive of the start that cleans
+    unsigned remove;    // chosen: the kinds of its files that go
+    bool whole;         // chosen: none of its files stays, and its lock goes
 };
 
-// The stem of a file the launcher names after an archive (16 hex digits, then a dot);
-// empty for any other name.
-std::wstring archiveStemOf(const std::wstring& name);
+// Adds a file of an application's folder to its archive, added with its first file; a
+// file of no archive is left out.
+void addCachedFile(std::vector<CachedArchive>& archives, std::size_t application, const wchar_t* name,
+                   std::uint64_t size, std::int64_t ageSeconds);
 
-// A folder's files grouped by stem; other names are left out.
-std::vector<CachedArchive> archivesIn(std::size_t application, const std::vector<CachedFile>& files);
-
-// Whether `remove` holds all of its files: the archive goes, its lock file with it.
-bool removesWhole(const CachedArchive& archive);
-
-// Fills each archive's `remove`: nothing of a busy one or of the current one as a
-// whole; an archive of a JVM build no longer installed, or unfinished and not written
-// for a day, whole; temporary files, files of the launcher's older naming, logs not
-// written for a day, and what is left of the making beside a complete archive; then,
-// least recently used first, complete archives beyond archivesPerApplication in each
-// application and beyond cacheSizeLimit in all.
+// Chooses what goes: nothing of a busy archive, nor the current one as a whole; an
+// archive of a JVM build no longer installed, or unfinished and not written for a day,
+// whole; temporary files, files of an earlier launcher's naming, logs not written for a
+// day, and what is left of the making beside a complete archive; then, least recently
+// used first, complete archives beyond archivesPerApplication in each application and
+// beyond cacheSizeLimit in all.
 void chooseRemovals(std::vector<CachedArchive>& archives);
+
+// Whether the file of that name in an application's folder was chosen to go; an
+// archive's lock never is (it goes with its holder, when the archive goes whole).
+bool isRemoved(const std::vector<CachedArchive>& archives, std::size_t application, const wchar_t* name);

@@ -1,6 +1,7 @@
 #include "launch/StartupArchiveCache.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -48,6 +49,13 @@ struct ArchiveFiles {
     }
 };
 
+std::string readSmallFile(const std::wstring& path) {
+    std::string content;
+    if (!platform::fileFacts(path).isFile || platform::readConfigurationFile(path, content) != platform::FileRead::done)
+        return std::string();
+    return content;
+}
+
 bool hashRange(std::FILE* file, std::uint64_t from, std::uint64_t count, Hash64& hash) {
     if (!platform::seekTo(file, from)) return false;
     std::vector<char> buffer(1 << 16);
@@ -71,6 +79,12 @@ bool hashWholeFile(const std::wstring& path, std::uint64_t& size, std::uint64_t&
 std::uint32_t littleEndian32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint32_t firstWord(const std::wstring& path) {
+    platform::ReadOnlyFile file = platform::openForReading(path);
+    unsigned char bytes[4] = {};
+    return file && std::fread(bytes, 1, 4, file.get()) == 4 ? littleEndian32(bytes) : 0;
 }
 
 // A jar's content hash: its central directory and end record, which hold every entry's
@@ -155,13 +169,12 @@ void useArchive(StartupArchivePlan& archive, const ArchiveFiles& files) {
 constexpr char failedVersionLine[] = "\n" TOVIR_VERSION "\n";
 
 int failureCount(const ArchiveFiles& files) {
-    const platform::FileFacts facts = platform::fileFacts(files.failed);
-    const std::string text = facts.isFile ? readSmallFile(files.failed) : std::string();
+    const std::string text = readSmallFile(files.failed);
     const std::size_t end = text.find('\n');
-    if (end == std::string::npos || text.substr(end) != failedVersionLine ||
-        platform::secondsSince(facts.modified) > oneDay)
-        return 0;
-    return std::atoi(text.c_str());
+    return end != std::string::npos && text.compare(end, std::string::npos, failedVersionLine) == 0 &&
+                   platform::secondsSince(platform::fileFacts(files.failed).modified) <= oneDay
+               ? std::atoi(text.c_str())
+               : 0;
 }
 
 std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
@@ -178,17 +191,26 @@ std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
 
 }  // namespace
 
-std::string readSmallFile(const std::wstring& path) {
-    std::string content;
-    if (!platform::fileFacts(path).isFile || platform::readConfigurationFile(path, content) != platform::FileRead::done)
-        return std::string();
-    return content;
-}
-
-std::uint32_t firstWord(const std::wstring& path) {
-    platform::ReadOnlyFile file = platform::openForReading(path);
-    unsigned char bytes[4] = {};
-    return file && std::fread(bytes, 1, 4, file.get()) == 4 ? littleEndian32(bytes) : 0;
+void learnCachedArchive(CachedArchive& archive, const std::wstring& folder, const StartupArchivePlan& plan,
+                        platform::FileLock& lock) {
+    const ArchiveFiles files(folder, archive.stem);
+    lock = platform::FileLock(files.lock);
+    archive.busy = !lock.held();
+    archive.current = files.archive == plan.archive;
+    if (archive.busy) return;
+    // Gone, or changed in place: the record (or the .pending, which begins with the same
+    // key) names the home on its "jvm" line, and the hash of its release file on the
+    // "release" line that follows.
+    std::string key = readSmallFile(files.record);
+    if (key.empty()) key = readSmallFile(files.pending);
+    const std::size_t home = key.find("\njvm "), release = key.find("\nrelease ", home);
+    if (release != std::string::npos) {
+        const std::wstring path = decodeText(key.data() + home + 5, release - home - 5, TextEncoding::utf8);
+        archive.jvmGone = !platform::fileFacts(path).isFolder ||
+                          std::strtoull(key.c_str() + release + 9, nullptr, 16) !=
+                              hash64(readSmallFile(path + sep + L"release"));
+    }
+    archive.partComplete = isCompleteArchiveStart(firstWord(files.temporary));
 }
 
 std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& library) {
@@ -416,11 +438,9 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
     if (planned.state == State::off) return {};
     record(plan, describeStartupArchive(planned));
     if (planned.state == State::disabled) return {};
-    const std::wstring base = planned.archive.substr(0, planned.archive.size() - 4);
-    const std::wstring stem = base.substr(base.find_last_of(sep) + 1);
     if (planned.state == State::valid) {
         // Before its log is made: a log not written for a day is removed.
-        cleanStartupArchiveCache(planned.folder, stem, false);
+        cleanStartupArchiveCache(planned, false);
         return usedArchive(planned, plan);
     }
     if (!platform::makeFolders(planned.folder)) {
@@ -448,7 +468,7 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         return {};
     }
     // This archive's files are left to this start, which holds their lock.
-    cleanStartupArchiveCache(planned.folder, stem, false);
+    cleanStartupArchiveCache(planned, false);
     // Under the lock, what is there now: another start may have finished meanwhile.
     const StartupArchivePlan now = planStartupArchive(true, plan, planned.folder.substr(planned.folder.find_last_of(sep) + 1));
     switch (now.state) {
@@ -458,7 +478,7 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
             if (checkIn(now, files)) {
                 record(plan, L"put in place: " + files.archive);
                 // The cache has one more archive: the least recently used go now.
-                cleanStartupArchiveCache(planned.folder, stem, true);
+                cleanStartupArchiveCache(planned, true);
                 return usedArchive(now, plan);
             }
             removeArchiveFiles(files);
@@ -480,7 +500,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         case State::stale: {
             // A start that began making it and did not finish counts against it.
             if (readSmallFile(files.pending).compare(0, now.key.size(), now.key) == 0)
-                platform::writeFileAtomically(files.failed, std::to_string(failureCount(files) + 1) + failedVersionLine);
+                platform::writeFileAtomically(files.failed,
+                                              std::to_string(failureCount(files) + 1) + failedVersionLine);
             removeArchiveFiles(files);
             // The list made private before the JVM writes it: it keeps the file's mode.
             if (!platform::writeFileAtomically(files.pending, now.key) ||

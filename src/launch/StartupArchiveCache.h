@@ -2,11 +2,12 @@
 // The start-up archive's files in the per-user cache folder: what is there (for the
 // plan, without changing anything) and the launcher's step that settles them before the
 // VM starts (deletes a stale archive, takes the lock, puts a finished archive in place).
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "launch/ArchiveCleaning.h"
 #include "launch/StartupArchive.h"
+#include "platform/CacheFiles.h"
 
 class JVMCandidate;
 struct LaunchPlan;
@@ -22,10 +23,12 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
 std::wstring describeStartupArchive(const StartupArchivePlan& archive);
 std::wstring startupArchiveStateName(StartupArchivePlan::State state);
 
-// A small file's bytes, empty when it is missing or cannot be read; a file's first four
-// bytes as a little-endian number, 0 when it has fewer.
-std::string readSmallFile(const std::wstring& path);
-std::uint32_t firstWord(const std::wstring& path);
+// What the cleaning learns of an archive in a folder of the cache: it takes its lock
+// (busy when another process holds it) and, when it has it, reads whether the JVM build
+// it was made for is still installed and whether its temporary archive is complete.
+// `current` when it is the plan's archive.
+void learnCachedArchive(CachedArchive& archive, const std::wstring& folder, const StartupArchivePlan& plan,
+                        platform::FileLock& lock);
 
 // The launcher's step before the VM: settles the files for the plan's state and returns
 // the options to add to the launch (none when the archive cannot be had now). Never

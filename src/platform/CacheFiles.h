@@ -3,6 +3,7 @@
 // time, and whole files replaced at once, so that a reader never sees half a file.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -62,10 +63,14 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 // a program started with startDetached holds it too, until it ends.
 class FileLock {
 public:
+    FileLock() : m_handle(-1) {}  // none held
     explicit FileLock(const std::wstring& path);
     ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) { other.m_handle = -1; }
+    FileLock& operator=(FileLock&& other) noexcept {
+        std::swap(m_handle, other.m_handle);
+        return *this;
+    }
     bool held() const;
     // Holds it until the process ends.
     void keepUntilExit();
@@ -75,7 +80,7 @@ public:
     std::intptr_t handle() const { return m_handle; }
 
 private:
-    std::intptr_t m_handle;
+    std::intptr_t m_handle;  // -1 when not held (INVALID_HANDLE_VALUE on Windows)
 };
 
 // Lets go of the lock a FileLock kept until the process ends, once what it guards is done.

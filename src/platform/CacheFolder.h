@@ -4,32 +4,39 @@
 // user owns, so that nothing outside the folder is ever reached or removed.
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/CacheFiles.h"
 
 namespace platform {
 
 struct CacheEntry {
-    std::wstring name;
-    bool isFolder = false;  // else a regular file; links and other kinds are never listed
+    const wchar_t* name;  // valid during the visit
     std::uint64_t size = 0;
     std::int64_t ageSeconds = 0;  // since its last write
+    bool isFolder = false;  // else a regular file; links and other kinds are never listed
 };
 
 class CacheFolder {
 public:
     explicit CacheFolder(const std::wstring& path);
     ~CacheFolder();
-    CacheFolder(const CacheFolder&) = delete;
+    CacheFolder(CacheFolder&& other) noexcept : m_path(std::move(other.m_path)), m_handle(other.m_handle) {
+        other.m_handle = -1;
+    }
     CacheFolder& operator=(const CacheFolder&) = delete;
     // Opened: a folder, not a link.
-    bool opened() const;
-    // The user's own and writable by nobody else, so that its files may be trusted.
-    bool isPrivate() const;
+    bool opened() const { return m_handle != -1; }
     const std::wstring& path() const { return m_path; }
-    // Its regular files and folders, not links; empty when it cannot be read.
-    std::vector<CacheEntry> entries() const;
+    // Opened, the user's own and writable by nobody else, so that its files may be trusted.
+    bool isPrivate() const;
+    // Calls visit(const CacheEntry&) for each of its regular files and folders, not links;
+    // for none when it cannot be read.
+    template <class Visit>
+    void forEachEntry(const Visit& visit) const {
+        listEntries([](const void* context, const CacheEntry& entry) { (*static_cast<const Visit*>(context))(entry); },
+                    &visit);
+    }
     // Removes the named entry only when it is a regular file of this user; a link, a
     // folder or anyone else's file stays. True when it is gone.
     bool remove(const std::wstring& name) const;
@@ -38,8 +45,10 @@ public:
     bool removeHeldLock(const std::wstring& name, FileLock& lock) const;
 
 private:
+    void listEntries(void (*visit)(const void* context, const CacheEntry& entry), const void* context) const;
+
     std::wstring m_path;
-    std::intptr_t m_handle;
+    std::intptr_t m_handle;  // -1 when not opened
 };
 
 // Seconds since the time in FileFacts::modified.

@@ -303,7 +303,8 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
 
 def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_followed(stub_app, tmp_path):
     """On every target: Wine presents a Unix folder writable by all as one with a write
-    entry for everyone in its DACL, and a Unix link as the file it names."""
+    entry for everyone in its DACL, and a Unix link as the file it names (with no reparse
+    point; deleting or moving it by name reaches that file)."""
     cache = tmp_path / "cache"
     folder = cache / stub_app.name
     folder.mkdir(parents=True)
@@ -319,13 +320,20 @@ def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_fo
     base = only(folder, "*.pending").name[:-len(".pending")]
     for entry in folder.iterdir():
         entry.unlink()
-    victim = tmp_path / "victim"
-    victim.write_text("not the launcher's\n")
+    # One file behind each link: one held open through the lock's link must not hide
+    # what the others do to theirs.
+    victims = tmp_path / "victims"
+    victims.mkdir()
     for name in CACHE_NAMES:
-        (folder / (base + name)).symlink_to(victim)
+        (victims / ("victim" + name)).write_text("not the launcher's\n")
+        (folder / (base + name)).symlink_to(victims / ("victim" + name))
     for _ in range(3):
         assert stub_app.run(env=env).status == 0
-    assert victim.read_text() == "not the launcher's\n"
+    assert {v.name: v.read_text() for v in victims.iterdir()} == {
+        "victim" + name: "not the launcher's\n" for name in CACHE_NAMES}
+    # Each link itself removed or replaced (Windows: replaced by a file of the user's,
+    # which then goes), never what it names.
+    assert not any(p.is_symlink() for p in folder.iterdir())
 
 
 # What a start with the archive on must never change: the program's status and output

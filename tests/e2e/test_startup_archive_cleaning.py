@@ -15,7 +15,7 @@ import pytest
 from test_startup_archive import (JDK17, archive_state, archived, copy_of_valid_cache, files_outside,  # noqa: F401
                                   make_archive_app, only, outcome, real_jvm, run_without_archive, set_archive,
                                   starts_as_without_archive, stub_app)
-from tovir_harness import IS_WINDOWS, native_path
+from tovir_harness import native_path
 
 DAY = 24 * 60 * 60
 STAMP = "cleaning.stamp"
@@ -305,8 +305,9 @@ def test_a_linked_stamp_stops_the_cleaning(archived, tmp_path):
 
 
 def test_abandoned_files_go_and_a_link_stays_on_every_target(stub_app, tmp_path):
-    """Wine presents a Unix link as the file it names, and deletes what it names: the link
-    is planted on Linux only (a link on Windows is a reparse point, which is refused)."""
+    """Wine presents a Unix link as the file it names, without a reparse point, and a
+    delete by name or handle removes what it names: the cleaning tells it by where the
+    file it opens really is."""
     cache = tmp_path / "cache"
     env = {"TOVIR_CACHE_DIR": native_path(cache)}
     assert stub_app.run(env=env).status == 0  # makes the folder, and cleans it first
@@ -317,12 +318,11 @@ def test_abandoned_files_go_and_a_link_stays_on_every_target(stub_app, tmp_path)
     for suffix in [".pending", ".classlist"]:
         (folder / (OTHER + suffix)).write_text("x")
         age(folder / (OTHER + suffix), 3 * DAY)
-    if not IS_WINDOWS:
-        (folder / (OTHER + ".log")).symlink_to(victim)
+    (folder / (OTHER + ".log")).symlink_to(victim)
     fresh_listing = folder / ("2" * 16 + ".pending")
     fresh_listing.write_text("x")
     cleaning_due(folder)
     assert stub_app.run(env=env).status == 0
     assert not (folder / (OTHER + ".pending")).exists() and not (folder / (OTHER + ".classlist")).exists()
     assert fresh_listing.exists()
-    assert victim.read_text() == "not the launcher's\n"
+    assert victim.read_text() == "not the launcher's\n" and (folder / (OTHER + ".log")).is_symlink()

@@ -30,24 +30,21 @@ CacheFolder::~CacheFolder() {
     if (m_handle >= 0) close(static_cast<int>(m_handle));
 }
 
-bool CacheFolder::opened() const {
-    return m_handle >= 0;
-}
-
 bool CacheFolder::isPrivate() const {
     struct stat info {};
     return opened() && fstat(static_cast<int>(m_handle), &info) == 0 && S_ISDIR(info.st_mode) && usersOwn(info);
 }
 
-std::vector<CacheEntry> CacheFolder::entries() const {
-    std::vector<CacheEntry> found;
+void CacheFolder::listEntries(void (*visit)(const void* context, const CacheEntry& entry), const void* context) const {
     const int copy = opened() ? fcntl(static_cast<int>(m_handle), F_DUPFD_CLOEXEC, 3) : -1;
-    if (copy < 0) return found;
+    if (copy < 0) return;
     DIR* listing = fdopendir(copy);
     if (!listing) {
         close(copy);
-        return found;
+        return;
     }
+    // The copy shares the folder's read position with every earlier listing.
+    rewinddir(listing);
     std::timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = readdir(listing)) {
@@ -57,16 +54,12 @@ std::vector<CacheEntry> CacheFolder::entries() const {
             fstatat(static_cast<int>(m_handle), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
             continue;
-        CacheEntry cached;
-        cached.name = fromUtf8(name);
-        if (toNarrow(cached.name) != name) continue;  // a name this folder's launcher never makes
-        cached.isFolder = S_ISDIR(info.st_mode);
-        cached.size = static_cast<std::uint64_t>(info.st_size);
-        cached.ageSeconds = (nanoseconds(now) - nanoseconds(info.st_mtim)) / 1000000000;
-        found.push_back(cached);
+        const std::wstring wide = fromUtf8(name);
+        if (toNarrow(wide) != name) continue;  // a name this folder's launcher never makes
+        visit(context, {wide.c_str(), static_cast<std::uint64_t>(info.st_size),
+                        (nanoseconds(now) - nanoseconds(info.st_mtim)) / 1000000000, S_ISDIR(info.st_mode)});
     }
     closedir(listing);
-    return found;
 }
 
 bool CacheFolder::remove(const std::wstring& name) const {
