@@ -25,10 +25,13 @@ void cleanStartupArchiveCache(const StartupArchivePlan& plan, bool now) {
     if (!now && marker.isFile && platform::secondsSince(marker.modified) <= oneDay) return;
     std::vector<Application> applications;
     std::vector<CachedArchive> archives;
-    // Takes a folder of the cache and lists its archives; false when it is not the user's
-    // alone or another start cleans it now.
+    // Takes a folder of the cache and lists its archives: this application's, or another
+    // that the launcher marked; false when it is not the user's alone or another start
+    // cleans it now (this one too, when met again).
     const auto take = [&](const std::wstring& path) {
-        Application application{platform::CacheFolder(path), platform::FileLock(path + sep + cleaningMarker)};
+        const std::wstring marker = path + sep + cleaningMarker;
+        if (path != folder && !platform::fileFacts(marker).isFile) return false;
+        Application application{platform::CacheFolder(path), platform::FileLock(marker)};
         if (!application.folder.isPrivate() || !application.cleaning.held()) return false;
         application.folder.forEachEntry([&](const platform::CacheEntry& entry) {
             if (!entry.isFolder) addCachedFile(archives, applications.size(), entry.name, entry.size, entry.ageSeconds);
@@ -37,11 +40,9 @@ void cleanStartupArchiveCache(const StartupArchivePlan& plan, bool now) {
         return true;
     };
     if (!take(folder)) return;
-    // The other applications' folders: only those the launcher marked.
     const std::wstring root = folder.substr(0, folder.find_last_of(sep));
     platform::CacheFolder(root).forEachEntry([&](const platform::CacheEntry& entry) {
-        const std::wstring path = root + sep + entry.name;
-        if (entry.isFolder && path != folder && platform::fileFacts(path + sep + cleaningMarker).isFile) take(path);
+        if (entry.isFolder) take(root + sep + entry.name);
     });
     // Each archive under its own lock: one that another process holds (a live launch, a
     // background maker) is left as it is.
