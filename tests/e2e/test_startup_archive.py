@@ -327,10 +327,14 @@ def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_fo
     for name in CACHE_NAMES:
         (victims / ("victim" + name)).write_text("not the launcher's\n")
         (folder / (base + name)).symlink_to(victims / ("victim" + name))
+    # And a link to no file, where the lock is taken: nothing is made where it points.
+    (folder / (base + ".lock")).unlink()
+    (folder / (base + ".lock")).symlink_to(victims / "made.lock")
+    (victims / "victim.lock").unlink()
     for _ in range(3):
         assert stub_app.run(env=env).status == 0
     assert {v.name: v.read_text() for v in victims.iterdir()} == {
-        "victim" + name: "not the launcher's\n" for name in CACHE_NAMES}
+        "victim" + name: "not the launcher's\n" for name in CACHE_NAMES if name != ".lock"}
     # Each link itself removed or replaced (Windows: replaced by a file of the user's,
     # which then goes), never what it names.
     assert not any(p.is_symlink() for p in folder.iterdir())

@@ -268,10 +268,21 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
 // Opened without sharing: while the handle is open (here or in a program that inherited
 // it), every other open fails, and the system closes it when its last holder ends.
 // A link is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused.
-FileLock::FileLock(const std::wstring& path)
-    : m_handle(reinterpret_cast<std::intptr_t>(
-          CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
+FileLock::FileLock(const std::wstring& path) : m_handle(-1) {
+    // Made anew, else opened as it is: Wine opens a Unix link for OPEN_ALWAYS and makes
+    // the file a dangling one names; CREATE_NEW fails on any name there. A name there that
+    // cannot be opened is such a link, which Wine does not show: it is replaced by a file
+    // of the user's (a rename replaces the link itself), then opened.
+    for (DWORD disposition : {CREATE_NEW, OPEN_EXISTING, OPEN_EXISTING}) {
+        m_handle = reinterpret_cast<std::intptr_t>(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                               disposition,
+                                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                                               nullptr));
+        const DWORD error = GetLastError();
+        if (held() || (error == ERROR_FILE_NOT_FOUND && !writeFileAtomically(path, std::string())) ||
+            (error != ERROR_FILE_EXISTS && error != ERROR_FILE_NOT_FOUND))
+            break;
+    }
     if (held() && !untrustedFileProblem(path).empty()) {
         CloseHandle(reinterpret_cast<HANDLE>(m_handle));
         m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
