@@ -13,6 +13,7 @@
 #include "launch/SplashScreen.h"
 #include "launch/VmFailureProbe.h"
 #include "launch/StartupArchiveCache.h"
+#include "platform/CacheFiles.h"
 #include "platform/platform.h"
 #include "platform/Memory.h"
 #include "platform/Thread.h"
@@ -171,6 +172,9 @@ void JVMLauncher::runVm(const LaunchPlan& plan, Until until) {
     const std::wstring& mainClassName = plan.jniMainClass;
     jclass mainClass = findMainClass(env, mainClassName);
     m_mainClassFound = true;
+    // A start that lists its classes for the start-up archive has listed those of its
+    // start-up now: the next start may have the archive made while this program runs.
+    if (!check) platform::releaseKeptLock();
     const MainMethod mainMethod = findMain(env, mainClass, plan);
     m_mainMethodFound = true;
     jobjectArray arguments = makeMainArguments(env, plan);

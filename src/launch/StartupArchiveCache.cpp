@@ -1,6 +1,7 @@
 #include "launch/StartupArchiveCache.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -8,9 +9,12 @@
 #include "common/Hash64.h"
 #include "common/Text.h"
 #include "jvmselect/JVMCandidate.h"
+#include "launch/ArchiveCleaning.h"
 #include "launch/LaunchPlan.h"
 #include "launch/MainMethod.h"
+#include "launch/StartupArchiveSweep.h"
 #include "platform/CacheFiles.h"
+#include "platform/CacheFolder.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -160,9 +164,17 @@ void useArchive(StartupArchivePlan& archive, const ArchiveFiles& files) {
     archive.options = std::move(use.back);
 }
 
+// A marker of failed making counts for a day and for the launcher version that wrote
+// it; then the making is tried again. (Another JVM build names another archive.)
+constexpr char failedVersionLine[] = "\n" TOVIR_VERSION "\n";
+
 int failureCount(const ArchiveFiles& files) {
     const std::string text = readSmallFile(files.failed);
-    return text.empty() ? 0 : std::atoi(text.c_str());
+    const std::size_t end = text.find('\n');
+    return end != std::string::npos && text.compare(end, std::string::npos, failedVersionLine) == 0 &&
+                   platform::secondsSince(platform::fileFacts(files.failed).modified) <= oneDay
+               ? std::atoi(text.c_str())
+               : 0;
 }
 
 std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
@@ -178,6 +190,28 @@ std::wstring javaHomeOf(const JVMCandidate& jvm, const std::wstring& library) {
 }
 
 }  // namespace
+
+void learnCachedArchive(CachedArchive& archive, const std::wstring& folder, const StartupArchivePlan& plan,
+                        platform::FileLock& lock) {
+    const ArchiveFiles files(folder, archive.stem);
+    lock = platform::FileLock(files.lock);
+    archive.busy = !lock.held();
+    archive.current = files.archive == plan.archive;
+    if (archive.busy) return;
+    // Gone, or changed in place: the record (or the .pending, which begins with the same
+    // key) names the home on its "jvm" line, and the hash of its release file on the
+    // "release" line that follows.
+    std::string key = readSmallFile(files.record);
+    if (key.empty()) key = readSmallFile(files.pending);
+    const std::size_t home = key.find("\njvm "), release = key.find("\nrelease ", home);
+    if (release != std::string::npos) {
+        const std::wstring path = decodeText(key.data() + home + 5, release - home - 5, TextEncoding::utf8);
+        archive.jvmGone = !platform::fileFacts(path).isFolder ||
+                          std::strtoull(key.c_str() + release + 9, nullptr, 16) !=
+                              hash64(readSmallFile(path + sep + L"release"));
+    }
+    archive.partComplete = isCompleteArchiveStart(firstWord(files.temporary));
+}
 
 std::wstring chosenJavaVersion(const JVMCandidate& jvm, const std::wstring& library) {
     if (!jvm.getVersion().empty()) return jvm.getVersion();
@@ -247,7 +281,8 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
     }
     if (failureCount(files) >= failuresBeforeGivingUp)
         return disabled(archive, L"making it did not finish " + decimalText(failuresBeforeGivingUp) +
-                                     L" times (see " + files.log + L"); delete " + files.failed + L" to try again");
+                                     L" times (see " + files.log + L"); it is tried again after a day, or once " +
+                                     files.failed + L" is deleted");
 
     // A jar is read only when the file system says it changed since the record was made.
     const std::string record = readSmallFile(files.record);
@@ -386,6 +421,8 @@ ArchiveOptions usedArchive(const StartupArchivePlan& archive, const LaunchPlan& 
         record(plan, L"not used: its log cannot be made: " + files.log);
         return {};
     }
+    // Its use is what keeps it: the least recently used archives are removed first.
+    platform::touchFile(files.record);
     return {archive.frontOptions, archive.options};
 }
 
@@ -401,7 +438,11 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
     if (planned.state == State::off) return {};
     record(plan, describeStartupArchive(planned));
     if (planned.state == State::disabled) return {};
-    if (planned.state == State::valid) return usedArchive(planned, plan);
+    if (planned.state == State::valid) {
+        // Before its log is made: a log not written for a day is removed.
+        cleanStartupArchiveCache(planned, false);
+        return usedArchive(planned, plan);
+    }
     if (!platform::makeFolders(planned.folder)) {
         record(plan, L"not made: the cache folder cannot be made: " + planned.folder);
         return {};
@@ -426,6 +467,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
                          : L"not made: the cache folder is not writable: " + planned.folder);
         return {};
     }
+    // This archive's files are left to this start, which holds their lock.
+    cleanStartupArchiveCache(planned, false);
     // Under the lock, what is there now: another start may have finished meanwhile.
     const StartupArchivePlan now = planStartupArchive(true, plan, planned.folder.substr(planned.folder.find_last_of(sep) + 1));
     switch (now.state) {
@@ -434,6 +477,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         case State::made:
             if (checkIn(now, files)) {
                 record(plan, L"put in place: " + files.archive);
+                // The cache has one more archive: the least recently used go now.
+                cleanStartupArchiveCache(planned, true);
                 return usedArchive(now, plan);
             }
             removeArchiveFiles(files);
@@ -455,7 +500,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
         case State::stale: {
             // A start that began making it and did not finish counts against it.
             if (readSmallFile(files.pending).compare(0, now.key.size(), now.key) == 0)
-                platform::writeFileAtomically(files.failed, std::to_string(failureCount(files) + 1) + "\n");
+                platform::writeFileAtomically(files.failed,
+                                              std::to_string(failureCount(files) + 1) + failedVersionLine);
             removeArchiveFiles(files);
             // The list made private before the JVM writes it: it keeps the file's mode.
             if (!platform::writeFileAtomically(files.pending, now.key) ||
@@ -463,7 +509,8 @@ ArchiveOptions settleStartupArchive(const LaunchPlan& plan) {
                 record(plan, L"not made: the cache folder is not writable: " + planned.folder);
                 return {};
             }
-            // Held to the end of this process: the JVM writes the list until it exits.
+            // Held until the program's main class is loaded: the JVM lists the classes
+            // of the start-up by then (it writes whole lines as it loads them).
             lock.keepUntilExit();
             return {{}, now.options};
         }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "launch/ArchiveCleaning.h"
 #include "launch/StartupArchive.h"
+#include "platform/CacheFiles.h"
 
 class JVMCandidate;
 struct LaunchPlan;
@@ -20,6 +22,13 @@ StartupArchivePlan planStartupArchive(bool enabled, const LaunchPlan& plan, cons
 // One line on the state, for tovir-check and the debug file; the state's one word.
 std::wstring describeStartupArchive(const StartupArchivePlan& archive);
 std::wstring startupArchiveStateName(StartupArchivePlan::State state);
+
+// What the cleaning learns of an archive in a folder of the cache: it takes its lock
+// (busy when another process holds it) and, when it has it, reads whether the JVM build
+// it was made for is still installed and whether its temporary archive is complete.
+// `current` when it is the plan's archive.
+void learnCachedArchive(CachedArchive& archive, const std::wstring& folder, const StartupArchivePlan& plan,
+                        platform::FileLock& lock);
 
 // The launcher's step before the VM: settles the files for the plan's state and returns
 // the options to add to the launch (none when the archive cannot be had now). Never

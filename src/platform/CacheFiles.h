@@ -3,6 +3,7 @@
 // time, and whole files replaced at once, so that a reader never sees half a file.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,25 +56,35 @@ bool makePrivateFile(const std::wstring& path);
 bool writeFileAtomically(const std::wstring& path, const std::string& bytes);
 
 // An exclusive lock on a lock file, created when missing (never through a link; an
-// existing one must pass untrustedFileProblem); without waiting, so a second
+// existing one must pass untrustedFileProblem, and must still be at its path once
+// locked, as a cleaning may remove it); without waiting, so a second
 // taker learns at once that someone else holds it. The lock goes with its holder:
 // released when this object goes, or, once kept, when the process ends, however it ends;
 // a program started with startDetached holds it too, until it ends.
 class FileLock {
 public:
+    FileLock() : m_handle(-1) {}  // none held
     explicit FileLock(const std::wstring& path);
     ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) { other.m_handle = -1; }
+    FileLock& operator=(FileLock&& other) noexcept {
+        std::swap(m_handle, other.m_handle);
+        return *this;
+    }
     bool held() const;
     // Holds it until the process ends.
     void keepUntilExit();
+    // Lets go of it now.
+    void release();
     // The handle a started program inherits.
     std::intptr_t handle() const { return m_handle; }
 
 private:
-    std::intptr_t m_handle;
+    std::intptr_t m_handle;  // -1 when not held (INVALID_HANDLE_VALUE on Windows)
 };
+
+// Lets go of the lock a FileLock kept until the process ends, once what it guards is done.
+void releaseKeptLock();
 
 // Starts a program in the background at low priority and with a bounded CPU time, not
 // as this process's child, detached from its console and terminal, standard input

@@ -81,17 +81,21 @@ def only(folder, pattern):
 
 
 def wait_for_lock(folder, timeout=120):
-    """Until no process holds the archive's lock: the background java has ended."""
-    with open(only(folder, "*.lock"), "r+") as lock:
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                fcntl.flock(lock, fcntl.LOCK_UN)
-                return
-            except BlockingIOError:
-                assert time.monotonic() < deadline, "the background java did not end"
-                time.sleep(0.2)
+    """Until no process holds an archive's lock: the background java has ended."""
+    assert list(Path(folder).glob("*.lock"))
+    deadline = time.monotonic() + timeout
+    for path in Path(folder).glob("*.lock"):
+        if path.is_symlink():
+            continue
+        with open(path, "r+") as lock:
+            while True:
+                try:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    fcntl.flock(lock, fcntl.LOCK_UN)
+                    break
+                except BlockingIOError:
+                    assert time.monotonic() < deadline, "the background java did not end"
+                    time.sleep(0.2)
 
 
 def make_and_use(app, cache):
@@ -290,7 +294,7 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
         options = (tmp_path / "transcript.txt").read_text(errors="replace")
         made = "-XX:DumpLoadedClassList=".encode().hex() in options
         assert made == (attempt < 4), attempt
-    assert only(folder, "*.lock") and only(folder, "*.failed").read_text() == "3\n"
+    assert only(folder, "*.lock") and only(folder, "*.failed").read_text().startswith("3\n")
     debug = (stub_app.root / "debug.txt").read_text()
     assert "Startup archive: none yet: this start lists the classes it loads, in " + shown + "\n" in debug
     assert "Startup archive: disabled: making it did not finish 3 times" in debug
@@ -299,7 +303,8 @@ def test_the_cache_folder_is_the_users_and_making_is_given_up_after_unfinished_t
 
 def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_followed(stub_app, tmp_path):
     """On every target: Wine presents a Unix folder writable by all as one with a write
-    entry for everyone in its DACL, and a Unix link as the file it names."""
+    entry for everyone in its DACL, and a Unix link as the file it names (with no reparse
+    point; deleting or moving it by name reaches that file)."""
     cache = tmp_path / "cache"
     folder = cache / stub_app.name
     folder.mkdir(parents=True)
@@ -315,13 +320,24 @@ def test_a_cache_folder_others_may_write_is_refused_and_links_in_it_are_never_fo
     base = only(folder, "*.pending").name[:-len(".pending")]
     for entry in folder.iterdir():
         entry.unlink()
-    victim = tmp_path / "victim"
-    victim.write_text("not the launcher's\n")
+    # One file behind each link: one held open through the lock's link must not hide
+    # what the others do to theirs.
+    victims = tmp_path / "victims"
+    victims.mkdir()
     for name in CACHE_NAMES:
-        (folder / (base + name)).symlink_to(victim)
+        (victims / ("victim" + name)).write_text("not the launcher's\n")
+        (folder / (base + name)).symlink_to(victims / ("victim" + name))
+    # And a link to no file, where the lock is taken: nothing is made where it points.
+    (folder / (base + ".lock")).unlink()
+    (folder / (base + ".lock")).symlink_to(victims / "made.lock")
+    (victims / "victim.lock").unlink()
     for _ in range(3):
         assert stub_app.run(env=env).status == 0
-    assert victim.read_text() == "not the launcher's\n"
+    assert {v.name: v.read_text() for v in victims.iterdir()} == {
+        "victim" + name: "not the launcher's\n" for name in CACHE_NAMES if name != ".lock"}
+    # Each link itself removed or replaced (Windows: replaced by a file of the user's,
+    # which then goes), never what it names.
+    assert not any(p.is_symlink() for p in folder.iterdir())
 
 
 # What a start with the archive on must never change: the program's status and output
@@ -586,3 +602,23 @@ def test_the_background_maker_is_no_child_and_carries_no_program_argument(tmp_pa
     finally:
         running.finish(input=b"\n")
     assert archive_state(app, cache)["state"] == "made"
+
+
+@real_jvm
+def test_a_long_program_that_lists_its_classes_lets_the_next_start_have_the_archive_made(tmp_path):
+    app = make_archive_app(tmp_path, JDK17, main="tovir.test.CtrlWait")
+    cache = tmp_path / "cache"
+    env = {"TOVIR_CACHE_DIR": str(cache)}
+    running = app.start([], env=env)  # lists, and goes on running
+    try:
+        assert running.wait_for("waiting"), running.text("stderr")
+        app.debug.unlink()
+        assert app.run([], env=env, input=b"\n").status == 0
+        assert "Startup archive: being made in the background" in app.debug.read_text()
+        wait_for_lock(cache / app.name)
+        assert archive_state(app, cache)["state"] == "made"
+    finally:
+        running.finish(input=b"\n")
+    app.class_log.unlink(missing_ok=True)
+    assert app.run([], env=env, input=b"\n").status == 0
+    assert "tovir.test.CtrlWait source: shared objects file" in app.class_log.read_text()

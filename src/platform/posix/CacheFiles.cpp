@@ -152,9 +152,12 @@ FileLock::FileLock(const std::wstring& path) : m_handle(-1) {
     int fd = open(narrow.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == EEXIST) fd = open(narrow.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return;
-    struct stat info {};
+    struct stat info {}, named {};
+    // Locked, it must still be the file at the path: one that a cleaning removed while
+    // this process opened it is no lock at all.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ownershipProblem(path, info, L"").empty() ||
-        flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        flock(fd, LOCK_EX | LOCK_NB) != 0 || lstat(narrow.c_str(), &named) != 0 || named.st_ino != info.st_ino ||
+        named.st_dev != info.st_dev) {
         close(fd);
         return;
     }
@@ -169,10 +172,20 @@ bool FileLock::held() const {
     return m_handle >= 0;
 }
 
+void FileLock::release() {
+    if (m_handle >= 0) close(static_cast<int>(m_handle));
+    m_handle = -1;
+}
+
 void FileLock::keepUntilExit() {
     if (m_handle < 0) return;
     g_keptLock = static_cast<int>(m_handle);
     m_handle = -1;
+}
+
+void releaseKeptLock() {
+    if (g_keptLock >= 0) close(g_keptLock);
+    g_keptLock = -1;
 }
 
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,

@@ -1,9 +1,12 @@
 #include "platform/CacheFiles.h"
+#include "platform/CacheFolder.h"
 
 #include <windows.h>
 // windows.h first: these build on its types.
 #include <aclapi.h>
 #include <sddl.h>
+
+#include <utility>
 
 #include "platform/Environment.h"
 #include "platform/win32/RandomText.h"
@@ -43,10 +46,48 @@ public:
     Handle& operator=(const Handle&) = delete;
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
     HANDLE get() const { return m_handle; }
+    HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
 
 private:
     HANDLE m_handle;
 };
+
+// A handle's path as the system resolves it; empty when it cannot be had.
+std::wstring finalPath(HANDLE handle) {
+    std::wstring path(32768, L'\0');
+    path.resize(GetFinalPathNameByHandleW(handle, path.data(), 32768, 0));
+    return path;
+}
+
+// The file or folder (with FILE_FLAG_BACKUP_SEMANTICS) at path, opened as itself with
+// the access asked; invalid when it is missing or a link: a reparse point, or a file
+// found elsewhere than where the path says (Wine opens a Unix link as the file it names
+// and shows no reparse point; only that file's final path tells).
+HANDLE openItself(const std::wstring& path, DWORD access, DWORD flags = 0) {
+    Handle file(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr));
+    const std::size_t name = path.find_last_of(L"\\/") + 1;
+    Handle folder(CreateFileW(path.substr(0, name).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring expected = finalPath(folder.get());
+    expected.append(1, L'\\').append(path, name);
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileInformationByHandle(file.get(), &information) &&
+                   !(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                   CompareStringOrdinal(finalPath(file.get()).c_str(), -1, expected.c_str(), -1, TRUE) == CSTR_EQUAL
+               ? file.release()
+               : INVALID_HANDLE_VALUE;
+}
+
+// Deletes the file at path through a handle checked to be it: a delete by name (or
+// through a handle to a link) would, under Wine, remove what a Unix link names.
+bool deleteItself(const std::wstring& path) {
+    Handle file(openItself(path, DELETE));
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    return file.valid() && SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof(dispose));
+}
 
 HANDLE openInheritable(const std::wstring& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -88,7 +129,8 @@ std::wstring securityProblem(const std::wstring& path, const wchar_t* what) {
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? std::wstring()
                                                                               : what + path + L" cannot be read";
     }
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return what + path + L" is a link";
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !Handle(openItself(path, 0, FILE_FLAG_BACKUP_SEMANTICS)).valid())
+        return what + path + L" is a link";
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -172,7 +214,9 @@ bool makeFolders(const std::wstring& path) {
 }
 
 bool replaceFile(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // Never what a link names (Wine would move a Unix link's target); a link at `to` is
+    // replaced itself.
+    return Handle(openItself(from, 0)).valid() && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::wstring cacheFolderProblem(const std::wstring& folder) {
@@ -191,7 +235,10 @@ std::wstring untrustedFileProblem(const std::wstring& path) {
 }
 
 bool removeFile(const std::wstring& path) {
-    return DeleteFileW(path.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    // A link is first replaced by a file of this user's, which then goes: the link itself
+    // is removed, never what it names.
+    return deleteItself(path) || (writeFileAtomically(path, std::string()) && deleteItself(path));
 }
 
 bool makePrivateFile(const std::wstring& path) {
@@ -214,17 +261,28 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
                   count == bytes.size();
     }
     if (written && replaceFile(temporary, path)) return true;
-    DeleteFileW(temporary.c_str());
+    deleteItself(temporary);
     return false;
 }
 
 // Opened without sharing: while the handle is open (here or in a program that inherited
 // it), every other open fails, and the system closes it when its last holder ends.
 // A link is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused.
-FileLock::FileLock(const std::wstring& path)
-    : m_handle(reinterpret_cast<std::intptr_t>(
-          CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
+FileLock::FileLock(const std::wstring& path) : m_handle(-1) {
+    // Made anew, else opened as it is: Wine opens a Unix link for OPEN_ALWAYS and makes
+    // the file a dangling one names; CREATE_NEW fails on any name there. A name there that
+    // cannot be opened is such a link, which Wine does not show: it is replaced by a file
+    // of the user's (a rename replaces the link itself), then opened.
+    for (DWORD disposition : {CREATE_NEW, OPEN_EXISTING, OPEN_EXISTING}) {
+        m_handle = reinterpret_cast<std::intptr_t>(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                               disposition,
+                                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                                               nullptr));
+        const DWORD error = GetLastError();
+        if (held() || (error == ERROR_FILE_NOT_FOUND && !writeFileAtomically(path, std::string())) ||
+            (error != ERROR_FILE_EXISTS && error != ERROR_FILE_NOT_FOUND))
+            break;
+    }
     if (held() && !untrustedFileProblem(path).empty()) {
         CloseHandle(reinterpret_cast<HANDLE>(m_handle));
         m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
@@ -239,10 +297,20 @@ bool FileLock::held() const {
     return reinterpret_cast<HANDLE>(m_handle) != INVALID_HANDLE_VALUE;
 }
 
+void FileLock::release() {
+    if (held()) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+}
+
 void FileLock::keepUntilExit() {
     if (!held()) return;
     g_keptLock = reinterpret_cast<HANDLE>(m_handle);
     m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+}
+
+void releaseKeptLock() {
+    if (g_keptLock != INVALID_HANDLE_VALUE) CloseHandle(g_keptLock);
+    g_keptLock = INVALID_HANDLE_VALUE;
 }
 
 bool startDetached(const std::wstring& program, const std::vector<std::wstring>& arguments,
@@ -250,7 +318,7 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
     std::wstring commandLine = quoted(program);
     for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
     Handle input(openInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING));
-    DeleteFileW(logFile.c_str());
+    removeFile(logFile);
     Handle output(openInheritable(logFile, FILE_APPEND_DATA, CREATE_NEW));
     if (!input.valid() || !output.valid()) return false;
     // Only these handles go to the program: its standard handles and the kept lock.
@@ -297,6 +365,19 @@ bool startDetached(const std::wstring& program, const std::vector<std::wstring>&
     }
     DeleteProcThreadAttributeList(attributes);
     return started;
+}
+
+std::int64_t secondsSince(std::int64_t modified) {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return ((static_cast<std::int64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) - modified) / 10000000;
+}
+
+bool touchFile(const std::wstring& path) {
+    Handle file(openItself(path, FILE_WRITE_ATTRIBUTES));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &now);
 }
 
 }  // namespace platform
