@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "common/KeptForProcess.h"
-#include "common/MavenToolchains.h"
 #include "platform/Environment.h"
 #include "platform/InstallationSources.h"
 #include "platform/Text.h"
@@ -234,20 +233,10 @@ void addHomebrewJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
-// The JDKs that the toolchains file of Maven in the user's home declares, ${env.NAME}
-// expanded as Maven expands it. Only an absolute home counts: Maven would read another
-// against whatever folder it runs in.
+// The JDKs that the toolchains file of Maven in the user's home declares.
 void addMavenToolchainJdks(std::vector<JVMInstallation>& found) {
     const std::string home = userHome();
-    if (home.empty()) return;
-    const std::wstring file = fromUtf8(home + "/.m2/toolchains.xml");
-    std::string content;
-    if (readFileStart(file, toolchainsFileLimit + 1, content) != FileRead::done) return;
-    for (const std::string& declared : toolchainJdkHomes(content)) {
-        const std::string jdk = withEnvironmentReferences(
-            declared, [](const std::string& name) { return toNarrow(environmentVariable(fromUtf8(name))); });
-        if (jdk.front() == '/') addHome(fromUtf8(jdk), std::wstring(), file, found);
-    }
+    if (!home.empty()) addToolchainsFileJdks(fromUtf8(home + "/.m2/toolchains.xml"), found);
 }
 
 constexpr Source classicSources[] = {addJvmFolders};
@@ -258,6 +247,10 @@ constexpr Source furtherSources[] = {addJavaHomeVariable, addJdkHomeVariable, ad
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault};
 
 }  // namespace
+
+bool isFullyQualified(const std::wstring& path) {
+    return !path.empty() && path.front() == L'/';
+}
 
 std::vector<std::wstring> subfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;

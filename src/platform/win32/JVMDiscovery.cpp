@@ -112,12 +112,6 @@ void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
     addHomeVariable(L"JDK_HOME", found);
 }
 
-// A drive path (C:\...) or a network path (\\server\...).
-bool isAbsolute(const std::wstring& path) {
-    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
-           path.compare(0, 2, L"\\\\") == 0;
-}
-
 struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
@@ -165,7 +159,7 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
         if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
             folder = folder.substr(1, folder.size() - 2);
         folder = withoutFinalSeparator(folder);
-        if (!isAbsolute(folder)) continue;
+        if (!isFullyQualified(folder)) continue;
         const std::wstring java = folder + L"\\java.exe";
         if (!isRegularFile(java)) continue;
         const size_t before = found.size();
@@ -180,14 +174,14 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
 // The user's profile folder (the home that Java's user.home names); empty when unknown.
 std::wstring userProfile() {
     const std::wstring profile = withoutFinalSeparator(environmentVariable(L"USERPROFILE"));
-    return isAbsolute(profile) ? profile : std::wstring();
+    return isFullyQualified(profile) ? profile : std::wstring();
 }
 
 // The absolute folder that the variable names, else the folder below the user's profile;
 // empty when neither is known.
 std::wstring userFolder(const wchar_t* variable, const wchar_t* belowProfile) {
     const std::wstring folder = withoutFinalSeparator(environmentVariable(variable));
-    if (isAbsolute(folder)) return folder;
+    if (isFullyQualified(folder)) return folder;
     const std::wstring profile = userProfile();
     return profile.empty() ? profile : profile + L"\\" + belowProfile;
 }
@@ -220,6 +214,12 @@ void addScoopJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
+// The JDKs that Maven's toolchains file in the user's profile folder declares, as on Linux.
+void addMavenToolchainJdks(std::vector<JVMInstallation>& found) {
+    const std::wstring profile = userProfile();
+    if (!profile.empty()) addToolchainsFileJdks(profile + L"\\.m2\\toolchains.xml", found);
+}
+
 struct FindCloser {
     void operator()(HANDLE handle) const { FindClose(handle); }
 };
@@ -227,10 +227,16 @@ struct FindCloser {
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
 constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable,
                                      addJdkHomeVariable, addVersionedHomeVariables, addJavaOnPath,
-                                     addIdeJdks, addGradleJdks, addScoopJdks};
+                                     addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
+
+// A drive path (C:\...) or a network path (\\server\...).
+bool isFullyQualified(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+           path.compare(0, 2, L"\\\\") == 0;
+}
 
 std::vector<std::wstring> subfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
