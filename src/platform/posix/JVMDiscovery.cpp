@@ -214,21 +214,30 @@ void addVersionManagerJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
-// Homebrew's JDKs: each formula (openjdk, openjdk@21, ...) is linked as opt/<formula> in
-// Homebrew's prefix and keeps its home in libexec. The prefix is the one HOMEBREW_PREFIX
-// names (brew shellenv sets it), the default /home/linuxbrew/.linuxbrew, and ~/.linuxbrew,
-// where the installer used to put it for a user without sudo.
+// Homebrew's JDKs: each formula (openjdk, openjdk@21, ...) is installed as a keg,
+// Cellar/<formula>/<version>, linked as opt/<formula>, and keeps its home in libexec. The
+// linked kegs first, then every keg in the Cellar: one installed but not linked (brew
+// unlink, or an older version kept) is found there alone, a linked one again as the same
+// JVM. The prefix is the one HOMEBREW_PREFIX names (brew shellenv sets it), the default
+// /home/linuxbrew/.linuxbrew, and ~/.linuxbrew, where the installer used to put it for a
+// user without sudo.
 void addHomebrewJdks(std::vector<JVMInstallation>& found) {
     const std::string home = userHome();
     const std::string prefixes[] = {variableFolder(L"HOMEBREW_PREFIX"), systemPath("/home/linuxbrew/.linuxbrew"),
                                     home.empty() ? home : home + "/.linuxbrew"};
+    const auto isJdk = [](const std::wstring& formula) { return formula.compare(0, 7, L"openjdk") == 0; };
     for (size_t i = 0; i < std::size(prefixes); ++i) {
         const std::string& prefix = prefixes[i];
         if (prefix.empty() || std::find(prefixes, prefixes + i, prefix) != prefixes + i) continue;
         const std::wstring opt = fromUtf8(prefix + "/opt");
-        for (const std::wstring& formula : subfolderNames(opt)) {
-            if (formula.compare(0, 7, L"openjdk") == 0)
-                addHome(opt + L"/" + formula + L"/libexec", std::wstring(), opt, found);
+        for (const std::wstring& formula : subfolderNames(opt))
+            if (isJdk(formula)) addHome(opt + L"/" + formula + L"/libexec", std::wstring(), opt, found);
+        const std::wstring cellar = fromUtf8(prefix + "/Cellar");
+        for (const std::wstring& formula : subfolderNames(cellar)) {
+            if (!isJdk(formula)) continue;
+            const std::wstring kegs = cellar + L"/" + formula;
+            for (const std::wstring& version : subfolderNames(kegs))
+                addHome(kegs + L"/" + version + L"/libexec", std::wstring(), cellar, found);
         }
     }
 }
