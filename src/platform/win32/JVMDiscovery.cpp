@@ -65,6 +65,8 @@ constexpr VendorKey vendorKeys[] = {
     {L"Microsoft\\JRE", L"Path", true},
     {L"Azul Systems\\Zulu", L"InstallationPath", false},
     {L"BellSoft\\Liberica", L"InstallationPath", false},
+    {L"SapMachine\\JDK", L"JavaHome", false},  // its MSI subkey's JavaHome is a number, no home
+    {L"SapMachine\\JRE", L"JavaHome", false},
 };
 
 // The MSI keys below a vendor's version subkey: the JVM's own since AdoptOpenJDK offered
@@ -102,6 +104,18 @@ void addMachineVendorKeys(std::vector<JVMInstallation>& found) {
 // Per-user installs.
 void addUserVendorKeys(std::vector<JVMInstallation>& found) {
     addVendorKeys(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", found);
+}
+
+// The folders installers put their JDKs in, for the installs no registry key names:
+// Amazon Corretto's (Amazon Corretto\jdk17.0.9_8; its MSI writes JavaSoft keys only with
+// its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21, SapMachine\11
+// before it had JDK and JRE installers). ProgramFiles is the launcher's own view of
+// Program Files: "Program Files (x86)" for the 32-bit launcher on 64-bit Windows.
+void addInstallerFolders(std::vector<JVMInstallation>& found) {
+    const std::wstring programFiles = withoutFinalSeparator(environmentVariable(L"ProgramFiles"));
+    if (!isFullyQualified(programFiles)) return;
+    for (const wchar_t* folder : {L"\\Amazon Corretto", L"\\SapMachine", L"\\SapMachine\\JDK", L"\\SapMachine\\JRE"})
+        addHomesIn(programFiles + folder, found);
 }
 
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
@@ -225,7 +239,7 @@ struct FindCloser {
 };
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
-constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable,
+constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addInstallerFolders, addJavaHomeVariable,
                                      addJdkHomeVariable, addVersionedHomeVariables, addJavaOnPath,
                                      addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
