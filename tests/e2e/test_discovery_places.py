@@ -150,7 +150,7 @@ def homebrew(root, user, elsewhere):
 
 
 def homebrew_unlinked_keg(root, user, elsewhere):
-    # A keg installed but not linked (brew unlink, or an older version kept): no opt link.
+    # A version kept installed that opt/ does not lead to: a keg in the Cellar alone.
     fake_home(root / BREW / "Cellar/openjdk@99/99.0.1/libexec", "99.0.1")
     return f"/{BREW}/Cellar/openjdk@99/99.0.1/libexec", f"/{BREW}/Cellar"
 

@@ -460,7 +460,7 @@ TEST(LinuxJdkFolders, TheOtherDistributionsAndTheVersionManagers) {
     }
 }
 
-// Homebrew's JDKs, linked or not, in each prefix it may have, and the JDKs Maven's
+// Homebrew's JDKs, active or not, in each prefix it may have, and the JDKs Maven's
 // toolchains file declares: each JDK once, with every place that names it.
 TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
     JvmRegistration registration;

@@ -107,8 +107,8 @@ void addUserVendorKeys(std::vector<JVMInstallation>& found) {
 }
 
 // The folders installers put their JDKs in, for the installs no registry key names:
-// Amazon Corretto's (Amazon Corretto\jdk17.0.9_8; its MSI writes JavaSoft keys only with
-// its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21, SapMachine\11
+// Amazon Corretto's (Amazon Corretto\jdk17.0.9_8; Corretto 8's MSI writes its JavaSoft
+// keys only with its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21, SapMachine\11
 // before it had JDK and JRE installers). ProgramFiles is the launcher's own view of
 // Program Files: "Program Files (x86)" for the 32-bit launcher on 64-bit Windows.
 void addInstallerFolders(std::vector<JVMInstallation>& found) {
