@@ -481,7 +481,8 @@ TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
     ASSERT_EQ(link(L"../Cellar/openjdk@17/17.0.10", brew + L"/opt/openjdk@17"), 0);
     ASSERT_EQ(link(L"../Cellar/git/2.43.0", brew + L"/opt/git"), 0);
     // An older keg kept beside the linked one, found in the Cellar alone.
-    const std::wstring brew20 = makeJavaHome(folder, brew + L"/Cellar/openjdk/20.0.1/libexec", L"20.0.1", true, {L"server"});
+    const std::wstring brew20 =
+        makeJavaHome(folder, brew + L"/Cellar/openjdk/20.0.1/libexec", L"20.0.1", true, {L"server"});
     makeJavaHome(folder, L"user home/.linuxbrew/opt/openjdk@11/libexec", L"11.0.22", true, {L"server"});
     makeJavaHome(folder, L"elsewhere/opt/openjdk@22/libexec", L"22.0.1", true, {L"server"});
     // Maven's toolchains: an absolute home, one through a variable, a relative one (passed

@@ -217,7 +217,8 @@ void addVersionManagerJdks(std::vector<JVMInstallation>& found) {
 // Homebrew's JDKs: each installed version of a formula (openjdk, openjdk@21, ...) is a
 // keg, Cellar/<formula>/<version>, which keeps its home in libexec; opt/<formula> links
 // the active one. The active kegs first, then every keg in the Cellar: another version
-// kept installed is found there alone, an active one again as the same JVM. The prefix is the one HOMEBREW_PREFIX names (brew shellenv sets it), the default
+// kept installed is found there alone, an active one again as the same JVM. The prefix
+// is the one HOMEBREW_PREFIX names (brew shellenv sets it), the default
 // /home/linuxbrew/.linuxbrew, and ~/.linuxbrew, where the installer used to put it for a
 // user without sudo.
 void addHomebrewJdks(std::vector<JVMInstallation>& found) {

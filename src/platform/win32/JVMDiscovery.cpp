@@ -108,13 +108,14 @@ void addUserVendorKeys(std::vector<JVMInstallation>& found) {
 
 // The folders installers put their JDKs in, for the installs no registry key names:
 // Amazon Corretto's (Amazon Corretto\jdk17.0.9_8; Corretto 8's MSI writes its JavaSoft
-// keys only with its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21, SapMachine\11
-// before it had JDK and JRE installers). ProgramFiles is the launcher's own view of
-// Program Files: "Program Files (x86)" for the 32-bit launcher on 64-bit Windows.
+// keys only with its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21,
+// SapMachine\11 before it had JDK and JRE installers). ProgramFiles is the launcher's own
+// view of Program Files: "Program Files (x86)" for the 32-bit launcher on 64-bit Windows.
 void addInstallerFolders(std::vector<JVMInstallation>& found) {
     const std::wstring programFiles = withoutFinalSeparator(environmentVariable(L"ProgramFiles"));
     if (!isFullyQualified(programFiles)) return;
-    for (const wchar_t* folder : {L"\\Amazon Corretto", L"\\SapMachine", L"\\SapMachine\\JDK", L"\\SapMachine\\JRE"})
+    for (const wchar_t* folder :
+         {L"\\Amazon Corretto", L"\\SapMachine", L"\\SapMachine\\JDK", L"\\SapMachine\\JRE"})
         addHomesIn(programFiles + folder, found);
 }
 
@@ -239,9 +240,9 @@ struct FindCloser {
 };
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
-constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addInstallerFolders, addJavaHomeVariable,
-                                     addJdkHomeVariable, addVersionedHomeVariables, addJavaOnPath,
-                                     addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
+constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addInstallerFolders,
+                                     addJavaHomeVariable, addJdkHomeVariable, addVersionedHomeVariables,
+                                     addJavaOnPath, addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
