@@ -41,7 +41,8 @@ std::vector<JVMInstallation> classicJVMInstallations();
 // name order JAVA<n>_HOME and JAVA_HOME_<n>_<ARCH> (isVersionedHomeVariable); then the
 // home of the first java.exe on PATH that leads to one, its links followed; the folders
 // in %USERPROFILE%\.jdks; the homes Gradle provisions; then scoop's Java apps
-// (%SCOOP%\apps\<app>\current, by default in %USERPROFILE%\scoop). Linux: JAVA_HOME,
+// (%SCOOP%\apps\<app>\current, by default in %USERPROFILE%\scoop); then the JDK homes
+// that %USERPROFILE%\.m2\toolchains.xml declares. Linux: JAVA_HOME,
 // JDK_HOME, the same versioned variables; the home of the first java on PATH that leads to one, its links followed; the
 // home /etc/alternatives/java leads to; the folders in java of $SDKMAN_CANDIDATES_DIR,
 // else of $SDKMAN_DIR/candidates (~/.sdkman when unset), and of ~/.jdks; the homes Gradle

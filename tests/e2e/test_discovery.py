@@ -459,3 +459,21 @@ def test_each_installers_folder_is_found_when_no_key_names_it(in_prefix, launch,
     chose(launch(), home)
     mine = [c for c in listed(app)["candidates"] if c["version"] == version]
     assert [(c["home"], c["source"]) for c in mine] == [(home, home.rsplit("\\", 1)[0])]
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="the user's profile folder under Wine")
+def test_maven_toolchains_in_the_users_profile(java_home, in_prefix, launch, app):
+    declared, through_variable = java_home("jdk-99", "99.0.1"), java_home("jdk-99.0.2", "99.0.2")
+    profile = next((Path(wine_env()["WINEPREFIX"]) / "drive_c" / "users").glob("*/AppData/Roaming")).parent.parent
+    entries = "".join(f"<toolchain><type>jdk</type><configuration><jdkHome>{home}</jdkHome></configuration>"
+                      "</toolchain>\n" for home in (winpath(declared), "${env.TOVIR_TEST_JDK}", "jdk-99"))
+    toolchains = in_prefix(f"users\\{profile.name}\\.m2\\toolchains.xml")
+    toolchains.parent.mkdir(parents=True)
+    toolchains.write_text(f'<?xml version="1.0" encoding="UTF-8"?>\n<toolchains>\n{entries}</toolchains>\n')
+    env = {"TOVIR_TEST_JDK": winpath(through_variable)}
+    chose(launch(ONLY_FAKES, env=env), through_variable)
+    chose(launch(ONLY_FAKES + ["tovir.max.java.version=99.0.1"], env=env), declared)
+    source = f"C:\\users\\{profile.name}\\.m2\\toolchains.xml"
+    assert sorted((c["home"], c["source"]) for c in listed(app, env)["candidates"]) == [
+        (winpath(declared), source), (winpath(through_variable), source)]
+

@@ -229,6 +229,12 @@ void addScoopJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
+// The JDKs that Maven's toolchains file in the user's profile folder declares, as on Linux.
+void addMavenToolchainJdks(std::vector<JVMInstallation>& found) {
+    const std::wstring profile = userProfile();
+    if (!profile.empty()) addToolchainsFileJdks(profile + L"\\.m2\\toolchains.xml", found);
+}
+
 struct FindCloser {
     void operator()(HANDLE handle) const { FindClose(handle); }
 };
@@ -236,7 +242,7 @@ struct FindCloser {
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
 constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addInstallerFolders,
                                      addJavaHomeVariable, addJdkHomeVariable, addVersionedHomeVariables,
-                                     addJavaOnPath, addIdeJdks, addGradleJdks, addScoopJdks};
+                                     addJavaOnPath, addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
