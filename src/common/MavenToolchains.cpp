@@ -1,8 +1,13 @@
 #include "common/MavenToolchains.h"
 
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
 
 #include "common/Text.h"
+
+// Written small, as C strings: the 32-bit launcher carries it. The content is refused
+// when it holds a NUL (XML allows none), so its terminating NUL ends every scan.
 
 namespace {
 
@@ -10,205 +15,187 @@ bool isXmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::string trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isXmlBlank(text[begin])) ++begin;
-    while (end > begin && isXmlBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
+bool startsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The character a reference stands for (the text between & and ;), appended; false for
-// a reference XML does not define without a document type, or a character it forbids.
-bool appendReference(const std::string& name, std::string& out) {
-    static const struct {
-        const char* name;
-        char character;
-    } predefined[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& entity : predefined) {
-        if (name == entity.name) {
-            out += entity.character;
-            return true;
+// The elements whose end means something.
+enum Place { toolchain, type, jdkHome, elsewhere };
+
+// Where the path of open elements is. The content holds no NUL, so neither does the path.
+Place placeOf(const std::string& path) {
+    static const char* const paths[] = {"/toolchains/toolchain", "/toolchains/toolchain/type",
+                                        "/toolchains/toolchain/configuration/jdkHome"};
+    int place = toolchain;
+    while (place < elsewhere && std::strcmp(path.c_str(), paths[place]) != 0) ++place;
+    return static_cast<Place>(place);
+}
+
+// Past the first end in text; null when there is none.
+const char* skipPast(const char* text, const char* end) {
+    const char* found = std::strstr(text, end);
+    return found ? found + std::strlen(end) : nullptr;
+}
+
+// The text without the blanks around it, as Maven trims the values it reads.
+std::wstring trimmed(const std::string& text) {
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    while (begin < end && isXmlBlank(*begin)) ++begin;
+    while (end > begin && isXmlBlank(end[-1])) --end;
+    return decodeText(begin, static_cast<std::size_t>(end - begin), TextEncoding::utf8);
+}
+
+// Appends the character that the reference at text (just past its '&') stands for; gives
+// the place past its ';', or null for a reference XML does not define without a document
+// type, or a character XML forbids.
+const char* appendReference(const char* text, std::string& out) {
+    // Each name with its ';', then the character it stands for.
+    static const char* const predefined[] = {"lt;<", "gt;>", "amp;&", "quot;\"", "apos;'"};
+    for (const char* entity : predefined) {
+        const std::size_t length = std::strchr(entity, ';') - entity + 1;
+        if (std::strncmp(text, entity, length) == 0) {
+            out += entity[length];
+            return text + length;
         }
     }
-    if (name.size() < 2 || name[0] != '#') return false;
-    const bool hex = name[1] == 'x';
-    const size_t first = hex ? 2 : 1;
-    if (first >= name.size() || name.size() - first > 8) return false;
+    if (*text++ != '#') return nullptr;
+    const bool hex = *text == 'x';
+    const char* const first = text += hex;
     std::uint32_t code = 0;
-    for (size_t i = first; i < name.size(); ++i) {
-        const char c = name[i];
-        std::uint32_t digit;
-        if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else return false;
+    for (; *text != ';'; ++text) {
+        std::uint32_t digit = static_cast<unsigned char>(*text) - std::uint32_t{'0'};
+        if (digit > 9) {
+            digit = (static_cast<unsigned char>(*text) | 0x20) - std::uint32_t{'a' - 10};
+            if (!hex || digit < 10 || digit > 15) return nullptr;  // the NUL at the end too
+        }
+        if (text - first == 8) return nullptr;  // more digits than any character has
         code = code * (hex ? 16 : 10) + digit;
     }
     const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
                          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-    if (!allowed) return false;
+    if (text == first || !allowed) return nullptr;
     appendUtf8(out, code);
-    return true;
+    return text + 1;
 }
 
-// Character data with its references replaced; false when one is malformed or unknown.
-bool appendText(const std::string& raw, std::string& out) {
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '&') {
-            out += raw[i];
-            continue;
+// The homes, or false as soon as the content is not well-formed.
+bool readHomes(const std::string& content, std::vector<std::wstring>& homes) {
+    if (std::strlen(content.c_str()) != content.size()) return false;
+    std::string path;   // "/toolchains/toolchain/...": the names of the open elements, the root first
+    std::string value;  // the text of the innermost element since its last child
+    // What the toolchain read so far says: whether its type is jdk, and whether its home
+    // is the last of homes.
+    bool typeSeen = false, jdk = false, homeSeen = false, rootSeen = false;
+    const char* at = content.c_str();
+    if (startsWith(at, "\xEF\xBB\xBF")) at += 3;
+    while (*at) {
+        if (*at != '<') {
+            if (path.empty()) {
+                if (!isXmlBlank(*at++)) return false;  // outside the root only blanks may stand
+            } else if (*at == '&') {
+                at = appendReference(at + 1, value);
+            } else {
+                value += *at++;
+            }
+        } else if (startsWith(at, "<!--")) {
+            at = skipPast(at, "-->");
+        } else if (startsWith(at, "<?")) {
+            at = skipPast(at, "?>");
+        } else if (startsWith(at, "<![CDATA[")) {
+            const char* text = at + 9;
+            at = skipPast(text, "]]>");
+            if (path.empty() || !at) return false;
+            while (text < at - 3) value += *text++;
+        } else if (startsWith(at, "<!")) {
+            return false;  // a document type, with entities of its own
+        } else {
+            const bool closing = at[1] == '/';
+            at += closing ? 2 : 1;
+            const char* const name = at;
+            while (*at && !isXmlBlank(*at) && *at != '>' && *at != '/') ++at;
+            const std::size_t length = static_cast<std::size_t>(at - name);
+            if (length == 0) return false;
+            bool empty = false;
+            if (closing) {
+                while (isXmlBlank(*at)) ++at;
+                if (*at != '>') return false;
+            } else {
+                // Attributes are passed over; a quoted value may hold '>' or '/'.
+                for (char quote = 0;; ++at) {
+                    if (!*at) return false;
+                    if (quote) {
+                        if (*at == quote) quote = 0;
+                    } else if (*at == '"' || *at == '\'') {
+                        quote = *at;
+                    } else if (*at == '>') {
+                        break;
+                    } else if (*at == '/' && at[1] == '>') {
+                        empty = true;
+                        ++at;
+                        break;
+                    }
+                }
+            }
+            ++at;
+            if (!closing) {
+                if (path.empty() && rootSeen) return false;  // a second root
+                rootSeen = true;
+                path += '/';
+                for (std::size_t i = 0; i < length; ++i) path += name[i];
+                value.clear();
+                if (placeOf(path) == toolchain) typeSeen = jdk = homeSeen = false;
+            }
+            if (closing || empty) {
+                if (path.size() <= length) return false;
+                const std::size_t parent = path.size() - length - 1;
+                if (path[parent] != '/' || std::memcmp(path.c_str() + parent + 1, name, length) != 0) return false;
+                const Place place = placeOf(path);
+                if (place == type && !typeSeen) {
+                    jdk = trimmed(value) == L"jdk";
+                    typeSeen = true;
+                } else if (place == jdkHome && !homeSeen) {
+                    homes.push_back(trimmed(value));
+                    homeSeen = true;
+                } else if (place == toolchain && homeSeen && (!jdk || homes.back().empty())) {
+                    homes.pop_back();
+                }
+                path.resize(parent);
+                value.clear();
+            }
         }
-        const size_t end = raw.find(';', i);
-        if (end == std::string::npos || !appendReference(raw.substr(i + 1, end - i - 1), out)) return false;
-        i = end;
+        if (!at) return false;
     }
-    return true;
+    return rootSeen && path.empty();
 }
-
-// One toolchain element as it is read: what its type and home say so far.
-struct Toolchain {
-    std::string type, home;
-    bool typeSeen = false, homeSeen = false;
-};
-
-class Reader {
-public:
-    explicit Reader(const std::string& content) : m_text(content) {}
-
-    // False as soon as the content is not well-formed.
-    bool read() {
-        if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) m_at = 3;
-        bool rootSeen = false;
-        while (m_at < m_text.size()) {
-            const size_t tag = m_text.find('<', m_at);
-            const size_t textEnd = tag == std::string::npos ? m_text.size() : tag;
-            if (m_open.empty()) {
-                // Outside the root only blanks may stand.
-                for (size_t i = m_at; i < textEnd; ++i)
-                    if (!isXmlBlank(m_text[i])) return false;
-            } else if (!appendText(m_text.substr(m_at, textEnd - m_at), m_value)) {
-                return false;
-            }
-            if (tag == std::string::npos) break;
-            m_at = tag;
-            if (!readMarkup(rootSeen)) return false;
-        }
-        return rootSeen && m_open.empty();
-    }
-
-    std::vector<std::string> homes;
-
-private:
-    bool skipPast(const char* end) {
-        const size_t found = m_text.find(end, m_at);
-        if (found == std::string::npos) return false;
-        m_at = found + std::char_traits<char>::length(end);
-        return true;
-    }
-
-    bool readMarkup(bool& rootSeen) {
-        if (m_text.compare(m_at, 4, "<!--") == 0) return skipPast("-->");
-        if (m_text.compare(m_at, 2, "<?") == 0) return skipPast("?>");
-        if (m_text.compare(m_at, 9, "<![CDATA[") == 0) {
-            if (m_open.empty()) return false;
-            const size_t begin = m_at + 9;
-            if (!skipPast("]]>")) return false;
-            m_value.append(m_text, begin, m_at - 3 - begin);
-            return true;
-        }
-        if (m_text.compare(m_at, 2, "<!") == 0) return false;  // a document type, with entities of its own
-        const bool closing = m_text.compare(m_at, 2, "</") == 0;
-        m_at += closing ? 2 : 1;
-        const size_t nameBegin = m_at;
-        while (m_at < m_text.size() && !isXmlBlank(m_text[m_at]) && m_text[m_at] != '>' && m_text[m_at] != '/')
-            ++m_at;
-        const std::string name = m_text.substr(nameBegin, m_at - nameBegin);
-        if (name.empty()) return false;
-        // Attributes are passed over; a quoted value may hold '>' or '/'.
-        char quote = 0;
-        bool empty = false;
-        for (;; ++m_at) {
-            if (m_at >= m_text.size()) return false;
-            const char c = m_text[m_at];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                if (closing) return false;
-                quote = c;
-            } else if (c == '>') {
-                break;
-            } else if (c == '/' && !closing && m_at + 1 < m_text.size() && m_text[m_at + 1] == '>') {
-                empty = true;
-                ++m_at;
-                break;
-            } else if (closing && !isXmlBlank(c)) {
-                return false;
-            }
-        }
-        ++m_at;
-        if (closing) return close(name);
-        if (m_open.empty()) {
-            if (rootSeen) return false;  // a second root
-            rootSeen = true;
-        }
-        open(name);
-        return !empty || close(name);
-    }
-
-    void open(const std::string& name) {
-        m_open.push_back(name);
-        m_value.clear();
-        if (m_open.size() == 2 && name == "toolchain") m_toolchain = Toolchain();
-    }
-
-    bool close(const std::string& name) {
-        if (m_open.empty() || m_open.back() != name) return false;
-        const std::vector<std::string>& path = m_open;
-        const bool inToolchain = path.size() >= 2 && path[0] == "toolchains" && path[1] == "toolchain";
-        if (inToolchain && path.size() == 3 && name == "type" && !m_toolchain.typeSeen) {
-            m_toolchain.type = trimmed(m_value);
-            m_toolchain.typeSeen = true;
-        } else if (inToolchain && path.size() == 4 && path[2] == "configuration" && name == "jdkHome" &&
-                   !m_toolchain.homeSeen) {
-            m_toolchain.home = trimmed(m_value);
-            m_toolchain.homeSeen = true;
-        } else if (inToolchain && path.size() == 2 && m_toolchain.type == "jdk" && !m_toolchain.home.empty()) {
-            homes.push_back(m_toolchain.home);
-        }
-        m_open.pop_back();
-        m_value.clear();
-        return true;
-    }
-
-    const std::string& m_text;
-    size_t m_at = 0;
-    std::vector<std::string> m_open;  // the names of the elements open here, the root first
-    std::string m_value;              // the text of the innermost element since its last child
-    Toolchain m_toolchain;
-};
 
 }  // namespace
 
-std::vector<std::string> toolchainJdkHomes(const std::string& content) {
-    if (content.size() > toolchainsFileLimit) return {};
-    Reader reader(content);
-    if (!reader.read()) return {};
-    return reader.homes;
+std::vector<std::wstring> toolchainJdkHomes(const std::string& content) {
+    std::vector<std::wstring> homes;
+    if (content.size() > toolchainsFileLimit || !readHomes(content, homes)) homes.clear();
+    return homes;
 }
 
-std::string withEnvironmentReferences(const std::string& value,
-                                      const std::function<std::string(const std::string&)>& lookup) {
-    std::string out;
-    size_t at = 0;
-    for (;;) {
-        const size_t reference = value.find("${env.", at);
-        const size_t end = reference == std::string::npos ? reference : value.find('}', reference);
-        if (end == std::string::npos) break;
-        const std::string name = value.substr(reference + 6, end - reference - 6);
-        const std::string replacement = name.empty() ? std::string() : lookup(name);
-        out.append(value, at, reference - at);
-        out += replacement.empty() ? value.substr(reference, end + 1 - reference) : replacement;
-        at = end + 1;
+std::wstring withEnvironmentReferences(const std::wstring& value, std::wstring (*lookup)(const std::wstring&)) {
+    std::wstring out;
+    const wchar_t* at = value.c_str();
+    const wchar_t* end = std::wcschr(at, L'}');  // the first '}' not before at; null: none is left
+    while (*at) {
+        if (end && end < at) end = std::wcschr(at, L'}');
+        if (!end || std::wcsncmp(at, L"${env.", 6) != 0) {
+            out += *at++;
+            continue;
+        }
+        std::wstring name;
+        for (const wchar_t* c = at + 6; c < end; ++c) name += *c;
+        const std::wstring replacement = lookup(name);  // none for an empty name
+        if (replacement.empty()) {
+            while (at <= end) out += *at++;  // stays as written
+        } else {
+            out += replacement;
+            at = end + 1;
+        }
     }
-    return out + value.substr(at);
+    return out;
 }

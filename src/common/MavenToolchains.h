@@ -5,7 +5,6 @@
 // comments and processing instructions. A document type declaration is refused, so no
 // entity is ever defined, let alone expanded.
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,11 @@ constexpr std::size_t toolchainsFileLimit = 1024 * 1024;
 
 // The jdkHome of each toolchain of type jdk, in the file's order:
 // <toolchains><toolchain><type>jdk</type>...<configuration><jdkHome>HOME</jdkHome>, with
-// blanks around the type and the home dropped, as Maven drops them. None at all when the
+// blanks around the type and the home dropped, as Maven drops them, read as UTF-8 (a byte
+// that starts no UTF-8 sequence as the character of its value). None at all when the
 // content is not well-formed, declares a document type, or is not a toolchains file.
-std::vector<std::string> toolchainJdkHomes(const std::string& content);
+std::vector<std::wstring> toolchainJdkHomes(const std::string& content);
 
 // The value with each ${env.NAME} replaced by the variable's value, as Maven expands the
 // file; a reference to a variable that lookup gives as empty stays as written.
-std::string withEnvironmentReferences(const std::string& value,
-                                      const std::function<std::string(const std::string&)>& lookup);
+std::wstring withEnvironmentReferences(const std::wstring& value, std::wstring (*lookup)(const std::wstring&));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MavenToolchains.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/HomeVersion.h"
@@ -102,6 +103,23 @@ inline void addHome(const std::wstring& path, const std::wstring& fallbackVersio
 // The names of the folders in a folder, links to folders included, in name order; none
 // when it cannot be read. Each system lists its own way.
 std::vector<std::wstring> subfolderNames(const std::wstring& folder);
+
+// True for a path that names the same place whatever the current folder and drive:
+// C:\... or \\server\... on Windows (not \... alone), /... on Linux. Each system tells its
+// own way.
+bool isFullyQualified(const std::wstring& path);
+
+// The JDK homes that a Maven toolchains file declares (see common/MavenToolchains.h),
+// ${env.NAME} expanded as Maven expands it. Only an absolute home counts: Maven would read
+// another against whatever folder it runs in.
+inline void addToolchainsFileJdks(const std::wstring& file, std::vector<JVMInstallation>& found) {
+    std::string content;
+    if (readFileStart(file, toolchainsFileLimit + 1, content) != FileRead::done) return;
+    for (const std::wstring& declared : toolchainJdkHomes(content)) {
+        const std::wstring jdk = withEnvironmentReferences(declared, environmentVariable);
+        if (isFullyQualified(jdk)) addHome(jdk, std::wstring(), file, found);
+    }
+}
 
 // Every folder of a folder of Java homes (~/.jdks, SDKMAN's candidates), in name order.
 inline void addHomesIn(const std::wstring& folder, std::vector<JVMInstallation>& found) {

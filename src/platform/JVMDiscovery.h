@@ -35,16 +35,20 @@ std::vector<JVMInstallation> classicJVMInstallations();
 // SOFTWARE\<vendor>\JDK and ...\JRE, with the home in <subkey>\hotspot\MSI,
 // <subkey>\openj9\MSI or <subkey>\MSI (value Path), for the vendors Eclipse Adoptium,
 // Eclipse Foundation, AdoptOpenJDK, Semeru and Microsoft; SOFTWARE\Azul Systems\Zulu and
-// SOFTWARE\BellSoft\Liberica (value InstallationPath); then JAVA_HOME, JDK_HOME, and in
+// SOFTWARE\BellSoft\Liberica (value InstallationPath); SOFTWARE\SapMachine\JDK and ...\JRE
+// (value JavaHome); then the folders of %ProgramFiles%\Amazon Corretto,
+// ...\SapMachine\JDK, ...\SapMachine\JRE and ...\SapMachine; then JAVA_HOME, JDK_HOME, and in
 // name order JAVA<n>_HOME and JAVA_HOME_<n>_<ARCH> (isVersionedHomeVariable); then the
 // home of the first java.exe on PATH that leads to one, its links followed; the folders
 // in %USERPROFILE%\.jdks; the homes Gradle provisions; then scoop's Java apps
-// (%SCOOP%\apps\<app>\current, by default in %USERPROFILE%\scoop). Linux: JAVA_HOME,
+// (%SCOOP%\apps\<app>\current, by default in %USERPROFILE%\scoop); then the JDK homes
+// that %USERPROFILE%\.m2\toolchains.xml declares. Linux: JAVA_HOME,
 // JDK_HOME, the same versioned variables; the home of the first java on PATH that leads to one, its links followed; the
 // home /etc/alternatives/java leads to; the folders in java of $SDKMAN_CANDIDATES_DIR,
 // else of $SDKMAN_DIR/candidates (~/.sdkman when unset), and of ~/.jdks; the homes Gradle
 // provisions; the folders of /usr/lib64/jvm, /usr/java and /opt/java; Homebrew's JDKs
-// (opt/openjdk*/libexec in $HOMEBREW_PREFIX, /home/linuxbrew/.linuxbrew and ~/.linuxbrew);
+// (opt/openjdk*/libexec, then Cellar/openjdk*/<version>/libexec, in $HOMEBREW_PREFIX,
+// /home/linuxbrew/.linuxbrew and ~/.linuxbrew);
 // the folders of the version managers jenv, jabba, asdf, mise and JBang; then the JDK homes
 // that ~/.m2/toolchains.xml declares (see common/MavenToolchains.h). Gradle's: each folder of jdks in
 // GRADLE_USER_HOME (else .gradle in the user's home: %USERPROFILE%, $HOME) that is a

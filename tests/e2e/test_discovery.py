@@ -11,7 +11,7 @@ from pathlib import Path
 import pytest
 
 from tovir_harness import (IS_WINDOWS, REG_VIEW, TARGET, native_path, real_runtime_copy, reg_add, reg_delete,
-                           reg_exists, wine, winpath)
+                           reg_exists, run_check, wine, wine_env, winpath)
 
 pytestmark = pytest.mark.skipif("TOVIR_STUBJVM" not in os.environ, reason="the stub JVM was not built")
 
@@ -322,6 +322,8 @@ LAYOUTS = [
     ("HKCU", "Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", True),  # a per-user install
     ("HKLM", "Semeru\\JDK\\17.0.9.9\\openj9\\MSI", "Path", True),
     ("HKLM", "AdoptOpenJDK\\JDK\\11.0.2.9\\MSI", "Path", True),  # the first MSI installers: no JVM level
+    ("HKLM", "SapMachine\\JDK\\17.0.9", "JavaHome", True),
+    ("HKLM", "SapMachine\\JRE\\17.0.9", "JavaHome", True),
 ]
 
 
@@ -386,3 +388,92 @@ def test_a_registered_home_written_with_a_variable_is_expanded(java_home, regist
     registry(r"HKLM\SOFTWARE\Eclipse Adoptium\JDK\17.0.9.9\hotspot\MSI", "Path", "%TOVIR_TEST_JDKS%\\temurin-17\\",
              kind="REG_EXPAND_SZ")
     chose(launch(env={"TOVIR_TEST_JDKS": winpath(tmp_path)}), home)
+
+
+@windows_only
+def test_sapmachine_keys_as_its_installer_writes_them(java_home, registry, launch):
+    # Beside the home its MSI keeps numbers in the version's MSI subkey: whether it set
+    # PATH and JAVA_HOME. Those name no home.
+    home = java_home("sapmachine-17", "17.0.9")
+    for value in ("EnvironmentPath", "JavaHome"):
+        registry(r"HKLM\SOFTWARE\SapMachine\JDK\17.0.9.0\MSI", value, "1", kind="REG_DWORD")
+    refused(launch())
+    registry(r"HKLM\SOFTWARE\SapMachine\JDK\17.0.9.0", "JavaHome", winpath(home) + "\\")
+    registry(r"HKLM\SOFTWARE\SapMachine\JDK\17.0.9.0", "RuntimeLib", winpath(home / LIBRARY))
+    chose(launch(), home)
+
+
+# --- Windows: folders of the Wine prefix ------------------------------------------------
+
+@pytest.fixture
+def in_prefix():
+    """in_prefix(path below C:\\) gives the Linux path of that place in the Wine prefix;
+    the first folder made below an existing one is removed afterwards, as the prefix
+    outlives the case."""
+    drive = Path(wine_env()["WINEPREFIX"]) / "drive_c"
+    made = []
+
+    def place(below):
+        path = drive.joinpath(*below.split("\\"))
+        first = next((p for p in [*reversed(path.parents), path] if drive in p.parents and not p.exists()), None)
+        if first is not None and first not in made:
+            made.append(first)
+        return path
+
+    yield place
+    for path in reversed(made):
+        shutil.rmtree(path, ignore_errors=True)
+
+
+def stub_home_at(path, version, sdk=True):
+    """A fake Java home at path, as the java_home fixture makes one."""
+    shutil.copytree(STUB_HOME, path)
+    (path / "release").write_text(f'IMPLEMENTOR="Test"\nJAVA_VERSION="{version}"\n')
+    if sdk:
+        (path / "bin" / JAVAC).write_bytes(b"")
+    return path
+
+
+def listed(app, env=None):
+    """The JVMs tovir-check lists for the app, in the launch fixture's environment."""
+    checked = run_check(["--json", app.exe_path], env={"JAVA_HOME": "", "JDK_HOME": "", **(env or {})})
+    return checked.json()["jvms"]
+
+
+# The launcher's own view of Program Files, as %ProgramFiles% names it to the process.
+PROGRAM_FILES = "Program Files (x86)" if TARGET == "win32" else "Program Files"
+INSTALLER_FOLDERS = [
+    "Amazon Corretto\\jdk17.0.9_8",
+    "SapMachine\\JDK\\17",
+    "SapMachine\\JRE\\17",
+    "SapMachine\\11",  # before SapMachine had JDK and JRE installers
+]
+
+
+@windows_only
+@pytest.mark.parametrize("below", INSTALLER_FOLDERS)
+def test_each_installers_folder_is_found_when_no_key_names_it(in_prefix, launch, app, below):
+    version = "11.0.21" if below.endswith("11") else "17.0.9"
+    stub_home_at(in_prefix(f"{PROGRAM_FILES}\\{below}"), version, sdk="JRE" not in below)
+    home = f"C:\\{PROGRAM_FILES}\\{below}"
+    chose(launch(), home)
+    mine = [c for c in listed(app)["candidates"] if c["version"] == version]
+    assert [(c["home"], c["source"]) for c in mine] == [(home, home.rsplit("\\", 1)[0])]
+
+
+@pytest.mark.skipif(not IS_WINDOWS, reason="the user's profile folder under Wine")
+def test_maven_toolchains_in_the_users_profile(java_home, in_prefix, launch, app):
+    declared, through_variable = java_home("jdk-99", "99.0.1"), java_home("jdk-99.0.2", "99.0.2")
+    profile = next((Path(wine_env()["WINEPREFIX"]) / "drive_c" / "users").glob("*/AppData/Roaming")).parent.parent
+    entries = "".join(f"<toolchain><type>jdk</type><configuration><jdkHome>{home}</jdkHome></configuration>"
+                      "</toolchain>\n" for home in (winpath(declared), "${env.TOVIR_TEST_JDK}", "jdk-99"))
+    toolchains = in_prefix(f"users\\{profile.name}\\.m2\\toolchains.xml")
+    toolchains.parent.mkdir(parents=True)
+    toolchains.write_text(f'<?xml version="1.0" encoding="UTF-8"?>\n<toolchains>\n{entries}</toolchains>\n')
+    env = {"TOVIR_TEST_JDK": winpath(through_variable)}
+    chose(launch(ONLY_FAKES, env=env), through_variable)
+    chose(launch(ONLY_FAKES + ["tovir.max.java.version=99.0.1"], env=env), declared)
+    source = f"C:\\users\\{profile.name}\\.m2\\toolchains.xml"
+    assert sorted((c["home"], c["source"]) for c in listed(app, env)["candidates"]) == [
+        (winpath(declared), source), (winpath(through_variable), source)]
+

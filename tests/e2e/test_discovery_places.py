@@ -142,17 +142,23 @@ def opt_java(root, user, elsewhere):
 
 def homebrew(root, user, elsewhere):
     # The keg in the Cellar, linked as opt/<formula>, its home in libexec; two formulae
-    # (openjdk and openjdk@99) linked to one keg are one JDK.
+    # (openjdk and openjdk@99) linked to one keg are one JDK, found in opt and the Cellar.
     fake_home(root / BREW / "Cellar/openjdk/99.0.1/libexec", "99.0.1")
     link(root / BREW / "opt/openjdk", "../Cellar/openjdk/99.0.1")
     link(root / BREW / "opt/openjdk@99", "../Cellar/openjdk/99.0.1")
-    return f"/{BREW}/opt/openjdk/libexec", f"/{BREW}/opt"
+    return f"/{BREW}/opt/openjdk/libexec", f"/{BREW}/opt; /{BREW}/Cellar"
+
+
+def homebrew_unlinked_keg(root, user, elsewhere):
+    # A version kept installed that opt/ does not lead to: a keg in the Cellar alone.
+    fake_home(root / BREW / "Cellar/openjdk@99/99.0.1/libexec", "99.0.1")
+    return f"/{BREW}/Cellar/openjdk@99/99.0.1/libexec", f"/{BREW}/Cellar"
 
 
 def homebrew_of_the_user(root, user, elsewhere):
     fake_home(user / ".linuxbrew/Cellar/openjdk@99/99.0.1/libexec", "99.0.1")
     link(user / ".linuxbrew/opt/openjdk@99", "../Cellar/openjdk@99/99.0.1")
-    return f"{user}/.linuxbrew/opt/openjdk@99/libexec", f"{user}/.linuxbrew/opt"
+    return f"{user}/.linuxbrew/opt/openjdk@99/libexec", f"{user}/.linuxbrew/opt; {user}/.linuxbrew/Cellar"
 
 
 def jenv(root, user, elsewhere):
@@ -191,7 +197,7 @@ def runner_variable(root, user, elsewhere):
     return str(home), "JAVA_HOME_99_X64"
 
 
-PLACES = [runner_variable, usr_lib64, usr_java, opt_java, homebrew, homebrew_of_the_user, jenv,
+PLACES = [runner_variable, usr_lib64, usr_java, opt_java, homebrew, homebrew_unlinked_keg, homebrew_of_the_user, jenv,
           version_manager("jabba", ".jabba/jdk", "temurin@99.0.1"),
           version_manager("asdf", ".asdf/installs/java", "temurin-99.0.1"),
           version_manager("mise", ".local/share/mise/installs/java", "temurin-99.0.1"),

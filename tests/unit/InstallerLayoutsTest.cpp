@@ -460,8 +460,8 @@ TEST(LinuxJdkFolders, TheOtherDistributionsAndTheVersionManagers) {
     }
 }
 
-// Homebrew's JDKs, in each prefix it may have, and the JDKs Maven's toolchains file
-// declares: each JDK once, with every place that names it.
+// Homebrew's JDKs, active or not, in each prefix it may have, and the JDKs Maven's
+// toolchains file declares: each JDK once, with every place that names it.
 TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
     JvmRegistration registration;
     SKIP_UNLESS_USABLE(registration);
@@ -480,6 +480,9 @@ TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
     ASSERT_EQ(link(L"../Cellar/openjdk/21.0.2", brew + L"/opt/openjdk@21"), 0);
     ASSERT_EQ(link(L"../Cellar/openjdk@17/17.0.10", brew + L"/opt/openjdk@17"), 0);
     ASSERT_EQ(link(L"../Cellar/git/2.43.0", brew + L"/opt/git"), 0);
+    // An older keg kept beside the linked one, found in the Cellar alone.
+    const std::wstring brew20 =
+        makeJavaHome(folder, brew + L"/Cellar/openjdk/20.0.1/libexec", L"20.0.1", true, {L"server"});
     makeJavaHome(folder, L"user home/.linuxbrew/opt/openjdk@11/libexec", L"11.0.22", true, {L"server"});
     makeJavaHome(folder, L"elsewhere/opt/openjdk@22/libexec", L"22.0.1", true, {L"server"});
     // Maven's toolchains: an absolute home, one through a variable, a relative one (passed
@@ -506,10 +509,12 @@ TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
         return lines;
     };
     const std::wstring opt = folder.at(brew + L"/opt");
+    const std::wstring cellar = folder.at(brew + L"/Cellar");
     const std::wstring userOpt = folder.at(L"user home/.linuxbrew/opt");
     const std::vector<std::wstring> expected = {
-        L"21.0.2 " + opt + L"/openjdk/libexec", L"  @ " + opt,
-        L"17.0.10 " + opt + L"/openjdk@17/libexec", L"  @ " + opt, L"  @ " + toolchains,
+        L"21.0.2 " + opt + L"/openjdk/libexec", L"  @ " + opt, L"  @ " + cellar,
+        L"17.0.10 " + opt + L"/openjdk@17/libexec", L"  @ " + opt, L"  @ " + cellar, L"  @ " + toolchains,
+        L"20.0.1 " + brew20, L"  @ " + cellar,
         L"11.0.22 " + userOpt + L"/openjdk@11/libexec", L"  @ " + userOpt,
         L"17.0.9 " + maven17, L"  @ " + toolchains,
         L"25.0.1 " + maven25, L"  @ " + toolchains,
@@ -520,7 +525,8 @@ TEST(LinuxJdkFolders, HomebrewAndMavenToolchains) {
     folder.file(L"user home/.m2/toolchains.xml", "<toolchains>" + jdk + platform::toNarrow(maven17) + end);
     const std::vector<std::wstring> withPrefix = {
         L"22.0.1 " + folder.at(L"elsewhere/opt/openjdk@22/libexec"), L"  @ " + folder.at(L"elsewhere/opt"),
-        expected[0], expected[1], expected[2], expected[3], expected[5], expected[6],
+        expected[0], expected[1], expected[2], expected[3], expected[4], expected[5],
+        expected[7], expected[8], expected[9], expected[10],
     };
     EXPECT_EQ(found(), withPrefix);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Homes = std::vector<std::string>;
+using Homes = std::vector<std::wstring>;
 
 const std::string head =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -31,30 +31,37 @@ TEST(MavenToolchains, TheHomesOfTheJdkToolchainsInTheFilesOrder) {
         Homes homes;
     } cases[] = {
         {"two JDKs", head + toolchain("jdk", "/opt/jdk-17") + toolchain("jdk", "/opt/jdk-21") + "</toolchains>\n",
-         {"/opt/jdk-17", "/opt/jdk-21"}},
+         {L"/opt/jdk-17", L"/opt/jdk-21"}},
         {"another type is passed over",
          head + toolchain("netbeans", "/opt/nb") + toolchain("jdk", "/opt/jdk-21") + "</toolchains>",
-         {"/opt/jdk-21"}},
+         {L"/opt/jdk-21"}},
         {"blanks around dropped, as Maven trims",
-         head + toolchain("\n  jdk ", "\n        /opt/jdk 17\t\n      ") + "</toolchains>", {"/opt/jdk 17"}},
+         head + toolchain("\n  jdk ", "\n        /opt/jdk 17\t\n      ") + "</toolchains>", {L"/opt/jdk 17"}},
         {"references and CDATA",
          head + toolchain("jdk", "/opt/R&amp;D/jdk&#45;17&#x2D;x") + toolchain("jdk", "<![CDATA[/opt/a&b<c>]]>") +
              "</toolchains>",
-         {"/opt/R&D/jdk-17-x", "/opt/a&b<c>"}},
+         {L"/opt/R&D/jdk-17-x", L"/opt/a&b<c>"}},
         {"comments, a BOM, no declaration, an empty element",
          "\xEF\xBB\xBF<!-- mine -->\n<toolchains><toolchain><type>jdk</type><configuration/></toolchain>"
          "<toolchain><!-- x --><type>jdk</type><configuration><jdkHome>/j<!-- y -->dk</jdkHome>"
          "</configuration></toolchain></toolchains>",
-         {"/jdk"}},
+         {L"/jdk"}},
         {"a jdkHome outside configuration or outside a toolchain counts for nothing",
          head + "<toolchain><type>jdk</type><jdkHome>/no</jdkHome></toolchain><jdkHome>/no</jdkHome>"
                 "<other><toolchain><type>jdk</type><configuration><jdkHome>/no</jdkHome></configuration>"
                 "</toolchain></other></toolchains>",
          {}},
+        {"the type after the configuration, a toolchain of another type between",
+         head + "<toolchain><configuration><jdkHome>/jdk-17</jdkHome></configuration><type>jdk</type></toolchain>" +
+             "<toolchain><configuration><jdkHome>/nb</jdkHome></configuration><type>netbeans</type></toolchain>" +
+             toolchain("jdk", " ") + toolchain("jdk", "/jdk-21") + "</toolchains>",
+         {L"/jdk-17", L"/jdk-21"}},
+        {"UTF-8, and a byte that is none", head + toolchain("jdk", "/opt/J\xC3\xBCrgen/\xFC") + "</toolchains>",
+         {L"/opt/J\u00FCrgen/\u00FC"}},
         {"an attribute value holding > and />",
          "<toolchains a='x>y' b=\"/>\"><toolchain><type>jdk</type><configuration><jdkHome>/jdk</jdkHome>"
          "</configuration></toolchain></toolchains>",
-         {"/jdk"}},
+         {L"/jdk"}},
         {"another root element", "<settings>" + toolchain("jdk", "/jdk") + "</settings>", {}},
         {"empty", "", {}},
         // Malformed: nothing at all, not the homes before the fault.
@@ -68,6 +75,8 @@ TEST(MavenToolchains, TheHomesOfTheJdkToolchainsInTheFilesOrder) {
         {"text after the root", head + toolchain("jdk", "/a") + "</toolchains>trailing", {}},
         {"two roots", head + toolchain("jdk", "/a") + "</toolchains><toolchains/>", {}},
         {"an unquoted end of tag", "<toolchains a=\"x></toolchains>", {}},
+        {"an end tag with an attribute", head + toolchain("jdk", "/a") + "</toolchains a=\"b\">", {}},
+        {"a NUL", head + toolchain("jdk", "/a") + std::string(1, '\0') + "</toolchains>", {}},
         // Entities of a document type are never defined, so never expanded ("billion laughs").
         {"a document type",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE toolchains [<!ENTITY a \"/opt/jdk\"><!ENTITY b \"&a;&a;&a;\">]>\n" +
@@ -81,25 +90,25 @@ TEST(MavenToolchains, AFileLongerThanTheLimitGivesNoHomes) {
     const std::string valid = head + toolchain("jdk", "/opt/jdk-17");
     const std::string end = "</toolchains>";
     std::string padding(toolchainsFileLimit - valid.size() - end.size(), ' ');
-    EXPECT_EQ(toolchainJdkHomes(valid + padding + end), Homes{"/opt/jdk-17"});
+    EXPECT_EQ(toolchainJdkHomes(valid + padding + end), Homes{L"/opt/jdk-17"});
     EXPECT_EQ(toolchainJdkHomes(valid + padding + " " + end), Homes{});
 }
 
 TEST(MavenToolchains, EnvironmentReferencesAreExpandedAsMavenDoes) {
-    const auto lookup = [](const std::string& name) {
-        return name == "JAVA17_HOME" ? std::string("/opt/jdk-17") : name == "HOME" ? "/home/me" : "";
+    const auto lookup = [](const std::wstring& name) {
+        return name == L"JAVA17_HOME" ? std::wstring(L"/opt/jdk-17") : name == L"HOME" ? L"/home/me" : L"";
     };
     struct Case {
-        const char* value;
-        const char* expanded;
+        const wchar_t* value;
+        const wchar_t* expanded;
     } cases[] = {
-        {"${env.JAVA17_HOME}", "/opt/jdk-17"},
-        {"${env.HOME}/.jdks/${env.JAVA17_HOME}", "/home/me/.jdks//opt/jdk-17"},
-        {"${env.UNSET}/jdk", "${env.UNSET}/jdk"},  // Maven leaves an unknown reference as written
-        {"${user.home}/jdk", "${user.home}/jdk"},  // only environment references are Maven's here
-        {"${env.}", "${env.}"},
-        {"/opt/${env.HOME", "/opt/${env.HOME"},
-        {"/opt/jdk", "/opt/jdk"},
+        {L"${env.JAVA17_HOME}", L"/opt/jdk-17"},
+        {L"${env.HOME}/.jdks/${env.JAVA17_HOME}", L"/home/me/.jdks//opt/jdk-17"},
+        {L"${env.UNSET}/jdk", L"${env.UNSET}/jdk"},  // Maven leaves an unknown reference as written
+        {L"${user.home}/jdk", L"${user.home}/jdk"},  // only environment references are Maven's here
+        {L"${env.}", L"${env.}"},
+        {L"/opt/${env.HOME", L"/opt/${env.HOME"},
+        {L"/opt/jdk", L"/opt/jdk"},
     };
     for (const Case& c : cases) EXPECT_EQ(withEnvironmentReferences(c.value, lookup), c.expanded) << c.value;
 }

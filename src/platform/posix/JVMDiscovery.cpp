@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "common/KeptForProcess.h"
-#include "common/MavenToolchains.h"
 #include "platform/Environment.h"
 #include "platform/InstallationSources.h"
 #include "platform/Text.h"
@@ -215,39 +214,38 @@ void addVersionManagerJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
-// Homebrew's JDKs: each formula (openjdk, openjdk@21, ...) is linked as opt/<formula> in
-// Homebrew's prefix and keeps its home in libexec. The prefix is the one HOMEBREW_PREFIX
-// names (brew shellenv sets it), the default /home/linuxbrew/.linuxbrew, and ~/.linuxbrew,
-// where the installer used to put it for a user without sudo.
+// Homebrew's JDKs: each installed version of a formula (openjdk, openjdk@21, ...) is a
+// keg, Cellar/<formula>/<version>, which keeps its home in libexec; opt/<formula> links
+// the active one. The active kegs first, then every keg in the Cellar: another version
+// kept installed is found there alone, an active one again as the same JVM. The prefix
+// is the one HOMEBREW_PREFIX names (brew shellenv sets it), the default
+// /home/linuxbrew/.linuxbrew, and ~/.linuxbrew, where the installer used to put it for a
+// user without sudo.
 void addHomebrewJdks(std::vector<JVMInstallation>& found) {
     const std::string home = userHome();
     const std::string prefixes[] = {variableFolder(L"HOMEBREW_PREFIX"), systemPath("/home/linuxbrew/.linuxbrew"),
                                     home.empty() ? home : home + "/.linuxbrew"};
+    const auto isJdk = [](const std::wstring& formula) { return formula.compare(0, 7, L"openjdk") == 0; };
     for (size_t i = 0; i < std::size(prefixes); ++i) {
         const std::string& prefix = prefixes[i];
         if (prefix.empty() || std::find(prefixes, prefixes + i, prefix) != prefixes + i) continue;
         const std::wstring opt = fromUtf8(prefix + "/opt");
-        for (const std::wstring& formula : subfolderNames(opt)) {
-            if (formula.compare(0, 7, L"openjdk") == 0)
-                addHome(opt + L"/" + formula + L"/libexec", std::wstring(), opt, found);
+        for (const std::wstring& formula : subfolderNames(opt))
+            if (isJdk(formula)) addHome(opt + L"/" + formula + L"/libexec", std::wstring(), opt, found);
+        const std::wstring cellar = fromUtf8(prefix + "/Cellar");
+        for (const std::wstring& formula : subfolderNames(cellar)) {
+            if (!isJdk(formula)) continue;
+            const std::wstring kegs = cellar + L"/" + formula;
+            for (const std::wstring& version : subfolderNames(kegs))
+                addHome(kegs + L"/" + version + L"/libexec", std::wstring(), cellar, found);
         }
     }
 }
 
-// The JDKs that the toolchains file of Maven in the user's home declares, ${env.NAME}
-// expanded as Maven expands it. Only an absolute home counts: Maven would read another
-// against whatever folder it runs in.
+// The JDKs that the toolchains file of Maven in the user's home declares.
 void addMavenToolchainJdks(std::vector<JVMInstallation>& found) {
     const std::string home = userHome();
-    if (home.empty()) return;
-    const std::wstring file = fromUtf8(home + "/.m2/toolchains.xml");
-    std::string content;
-    if (readFileStart(file, toolchainsFileLimit + 1, content) != FileRead::done) return;
-    for (const std::string& declared : toolchainJdkHomes(content)) {
-        const std::string jdk = withEnvironmentReferences(
-            declared, [](const std::string& name) { return toNarrow(environmentVariable(fromUtf8(name))); });
-        if (jdk.front() == '/') addHome(fromUtf8(jdk), std::wstring(), file, found);
-    }
+    if (!home.empty()) addToolchainsFileJdks(fromUtf8(home + "/.m2/toolchains.xml"), found);
 }
 
 constexpr Source classicSources[] = {addJvmFolders};
@@ -258,6 +256,10 @@ constexpr Source furtherSources[] = {addJavaHomeVariable, addJdkHomeVariable, ad
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath, addSystemDefault};
 
 }  // namespace
+
+bool isFullyQualified(const std::wstring& path) {
+    return !path.empty() && path.front() == L'/';
+}
 
 std::vector<std::wstring> subfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;

@@ -65,6 +65,8 @@ constexpr VendorKey vendorKeys[] = {
     {L"Microsoft\\JRE", L"Path", true},
     {L"Azul Systems\\Zulu", L"InstallationPath", false},
     {L"BellSoft\\Liberica", L"InstallationPath", false},
+    {L"SapMachine\\JDK", L"JavaHome", false},  // its MSI subkey's JavaHome is a number, no home
+    {L"SapMachine\\JRE", L"JavaHome", false},
 };
 
 // The MSI keys below a vendor's version subkey: the JVM's own since AdoptOpenJDK offered
@@ -104,18 +106,25 @@ void addUserVendorKeys(std::vector<JVMInstallation>& found) {
     addVendorKeys(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", found);
 }
 
+// The folders installers put their JDKs in, for the installs no registry key names:
+// Amazon Corretto's (Amazon Corretto\jdk17.0.9_8; Corretto 8's MSI writes its JavaSoft
+// keys only with its PATH feature) and SapMachine's (SapMachine\JDK\21 and ...\JRE\21,
+// SapMachine\11 before it had JDK and JRE installers). ProgramFiles is the launcher's own
+// view of Program Files: "Program Files (x86)" for the 32-bit launcher on 64-bit Windows.
+void addInstallerFolders(std::vector<JVMInstallation>& found) {
+    const std::wstring programFiles = withoutFinalSeparator(environmentVariable(L"ProgramFiles"));
+    if (!isFullyQualified(programFiles)) return;
+    for (const wchar_t* folder :
+         {L"\\Amazon Corretto", L"\\SapMachine", L"\\SapMachine\\JDK", L"\\SapMachine\\JRE"})
+        addHomesIn(programFiles + folder, found);
+}
+
 void addJavaHomeVariable(std::vector<JVMInstallation>& found) {
     addHomeVariable(L"JAVA_HOME", found);
 }
 
 void addJdkHomeVariable(std::vector<JVMInstallation>& found) {
     addHomeVariable(L"JDK_HOME", found);
-}
-
-// A drive path (C:\...) or a network path (\\server\...).
-bool isAbsolute(const std::wstring& path) {
-    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
-           path.compare(0, 2, L"\\\\") == 0;
 }
 
 struct HandleCloser {
@@ -165,7 +174,7 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
         if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
             folder = folder.substr(1, folder.size() - 2);
         folder = withoutFinalSeparator(folder);
-        if (!isAbsolute(folder)) continue;
+        if (!isFullyQualified(folder)) continue;
         const std::wstring java = folder + L"\\java.exe";
         if (!isRegularFile(java)) continue;
         const size_t before = found.size();
@@ -180,14 +189,14 @@ void addJavaOnPath(std::vector<JVMInstallation>& found) {
 // The user's profile folder (the home that Java's user.home names); empty when unknown.
 std::wstring userProfile() {
     const std::wstring profile = withoutFinalSeparator(environmentVariable(L"USERPROFILE"));
-    return isAbsolute(profile) ? profile : std::wstring();
+    return isFullyQualified(profile) ? profile : std::wstring();
 }
 
 // The absolute folder that the variable names, else the folder below the user's profile;
 // empty when neither is known.
 std::wstring userFolder(const wchar_t* variable, const wchar_t* belowProfile) {
     const std::wstring folder = withoutFinalSeparator(environmentVariable(variable));
-    if (isAbsolute(folder)) return folder;
+    if (isFullyQualified(folder)) return folder;
     const std::wstring profile = userProfile();
     return profile.empty() ? profile : profile + L"\\" + belowProfile;
 }
@@ -220,17 +229,29 @@ void addScoopJdks(std::vector<JVMInstallation>& found) {
     }
 }
 
+// The JDKs that Maven's toolchains file in the user's profile folder declares, as on Linux.
+void addMavenToolchainJdks(std::vector<JVMInstallation>& found) {
+    const std::wstring profile = userProfile();
+    if (!profile.empty()) addToolchainsFileJdks(profile + L"\\.m2\\toolchains.xml", found);
+}
+
 struct FindCloser {
     void operator()(HANDLE handle) const { FindClose(handle); }
 };
 
 constexpr Source classicSources[] = {addJavaSoftDevelopmentKits, addJavaSoftRuntimes};
-constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addJavaHomeVariable,
-                                     addJdkHomeVariable, addVersionedHomeVariables, addJavaOnPath,
-                                     addIdeJdks, addGradleJdks, addScoopJdks};
+constexpr Source furtherSources[] = {addMachineVendorKeys, addUserVendorKeys, addInstallerFolders,
+                                     addJavaHomeVariable, addJdkHomeVariable, addVersionedHomeVariables,
+                                     addJavaOnPath, addIdeJdks, addGradleJdks, addScoopJdks, addMavenToolchainJdks};
 constexpr Source environmentSources[] = {addJavaHomeVariable, addJdkHomeVariable, addJavaOnPath};
 
 }  // namespace
+
+// A drive path (C:\...) or a network path (\\server\...).
+bool isFullyQualified(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+           path.compare(0, 2, L"\\\\") == 0;
+}
 
 std::vector<std::wstring> subfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
