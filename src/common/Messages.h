@@ -59,6 +59,69 @@ inline std::wstring unterminatedQuote(const std::wstring& variable) {
     return L"Unterminated quote in environment variable " + variable;
 }
 
+// Choosing the JVM: the contexts of its failures, and what it finds wrong.
+inline constexpr wchar_t locatingJvms[] = L"Error while locating JVMs.";
+inline constexpr wchar_t gettingRegistryJvms[] = L"Error getting JVM paths from registry.";
+inline constexpr wchar_t gettingFurtherSourceJvms[] = L"Error getting JVM paths from the further sources.";
+inline constexpr wchar_t gettingEnvironmentJvms[] = L"Error getting JVM paths from the environment.";
+inline constexpr wchar_t separatingJvmTypes[] = L"Error while separating out the different JVMs (client or server).";
+inline constexpr wchar_t determiningJvmVersions[] = L"Error while determining versions of the JVMs.";
+inline constexpr wchar_t gettingComparableVersion[] = L"Error while getting comparable JVM version using regular version.";
+inline constexpr wchar_t adjustingComparableBundle[] = L"Error while adjusting the comparable Java version bundle.";
+inline constexpr wchar_t bundleNotSetBeforeAdjusting[] = L"Java bundle must be set before adjusting comparable version";
+inline constexpr wchar_t bundleSettingsIncorrect[] = L"Desired Java bundle settings are not correct.";
+inline constexpr wchar_t adjustingComparableFolders[] = L"Error while adjusting the comparable Java JVM directories.";
+inline constexpr wchar_t binJvmDirNotSet[] = L"Bin Jvm Dir must be set before adjusting the comparable version.";
+inline constexpr wchar_t jvmSettingsIncorrect[] = L"Desired JVM settings are not correct.";
+inline constexpr wchar_t gettingJrePath[] = L"Error while getting the JRE path.";
+inline constexpr wchar_t javaHomeBeforeJrePath[] =
+    L"Java home path must be determined before the JRE path can be determined.";
+inline constexpr wchar_t gettingJvmLibraryPath[] = L"Error while getting the jvm.dll path.";
+inline constexpr wchar_t testingJvmLibraryExists[] = L"Error while testing if JVM.DLL exists.";
+inline constexpr wchar_t readingSearchSetting[] = L"Error while reading the JVM search setting.";
+inline constexpr wchar_t searchSettingIncorrect[] = L"Desired JVM search settings are not correct.";
+inline constexpr wchar_t readingPreferenceSetting[] = L"Error while reading the JVM preference setting.";
+inline constexpr wchar_t preferenceSettingIncorrect[] = L"Desired JVM preference settings are not correct.";
+inline constexpr wchar_t readingPrereleaseSetting[] = L"Error while reading the JVM pre-release setting.";
+inline constexpr wchar_t prereleaseSettingIncorrect[] = L"Desired JVM pre-release settings are not correct.";
+inline constexpr wchar_t leavingOutOtherWidths[] = L"Error while leaving out JVMs built for another processor or width.";
+inline constexpr wchar_t removingUnacceptableVersions[] = L"Error while removing unacceptable versions of the JVM.";
+inline constexpr wchar_t checkingMinVersion[] = L"Error checking if version is greater than the min version.";
+inline constexpr wchar_t checkingMaxVersion[] = L"Error checking if version is less than the max version.";
+inline constexpr wchar_t locatingBestJvm[] = L"Error while locating the most appropriate JVM.";
+inline constexpr wchar_t noAcceptableJvm[] = L"No acceptable JVMs were found.";
+inline constexpr wchar_t gettingCustomJvmPath[] = L"Error while getting the JVM from the custom jvm path setting.";
+inline constexpr wchar_t gettingCustomJavaPath[] = L"Error while getting the JVM from the custom Java path setting.";
+inline constexpr wchar_t gettingJvmOfHomeAndType[] = L"Error while getting the JVM from the Java home path and JVM type.";
+inline std::wstring jvmFileNotFound(const std::wstring& path) { return L"This JVM file could not be found: " + path; }
+// As tovir.jvm.type asked: the server's, the client's, or either.
+inline std::wstring serverJvmNotFound(const std::wstring& home) {
+    return L"The server JVM could not be found for Java home: " + home;
+}
+inline std::wstring clientJvmNotFound(const std::wstring& home) {
+    return L"The client JVM could not be found for Java home: " + home;
+}
+inline std::wstring anyJvmNotFound(const std::wstring& home) {
+    return L"A JVM could not be found for Java home: " + home;
+}
+
+// Loading the JVM library; reason is the system's own words.
+inline std::wstring jvmLibraryNotAFile(const std::wstring& path) {
+    return L"Cannot load the JVM library " + path + L": it is not a regular file";
+}
+inline std::wstring cannotLoadJvmLibrary(const std::wstring& path, const std::wstring& reason) {
+    return L"Cannot load the JVM library " + path + L": " + reason;
+}
+inline std::wstring jvmLibraryWithoutCreate(const std::wstring& path, const std::wstring& reason) {
+    return L"The JVM library " + path + L" has no JNI_CreateJavaVM: " + reason;
+}
+
+// A path that a VM option cannot carry (Windows: the system code page).
+inline std::wstring pathOutsideCodePage(const std::wstring& path) {
+    return L"This path has characters outside the system code page and no short name, so it cannot be passed to the "
+           L"JVM: " + path;
+}
+
 // The VM and the main class.
 inline constexpr wchar_t cannotCreateJavaVm[] = L"Cannot create Java VM.";
 inline constexpr wchar_t errorCreatingJavaVm[] = L"Error occurred while creating Java VM.";

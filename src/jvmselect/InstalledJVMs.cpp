@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "platform/Files.h"
 #include "platform/JVMDiscovery.h"
 #include "platform/JVMLayout.h"
@@ -64,7 +65,7 @@ private:
 }  // namespace
 
 void addClassicCandidates(std::vector<JVMCandidate>& candidates) {
-    guardedReporting(L"Error getting JVM paths from registry.", [&] {
+    guardedReporting(msg::gettingRegistryJvms, [&] {
         Collection collection(candidates);
         for (const platform::JVMInstallation& installation : platform::classicJVMInstallations())
             collection.add(installation, false);
@@ -72,7 +73,7 @@ void addClassicCandidates(std::vector<JVMCandidate>& candidates) {
 }
 
 void addFurtherCandidates(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error getting JVM paths from the further sources.", [&] {
+    guarded(msg::gettingFurtherSourceJvms, [&] {
         Collection collection(candidates);
         for (const platform::JVMInstallation& installation : platform::furtherJVMInstallations())
             collection.add(installation, true);
@@ -80,7 +81,7 @@ void addFurtherCandidates(std::vector<JVMCandidate>& candidates) {
 }
 
 void addEnvironmentCandidates(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error getting JVM paths from the environment.", [&] {
+    guarded(msg::gettingEnvironmentJvms, [&] {
         Collection collection(candidates);
         for (const platform::JVMInstallation& installation : platform::environmentJVMInstallations())
             collection.add(installation, true);

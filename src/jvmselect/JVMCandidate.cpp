@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "jvmselect/JavaVersion.h"
 #include "platform/platform.h"
 
@@ -63,7 +64,7 @@ void JVMCandidate::addFoundAt(const std::wstring& place) {
 }
 
 std::wstring JVMCandidate::comparableVersionFromRegular(const std::wstring& version) {
-    return guarded(L"Error while getting comparable JVM version using regular version.", [&] {
+    return guarded(msg::gettingComparableVersion, [&] {
         std::vector<std::wstring> components;
         for (size_t i = 0; i < version.size() && components.size() < 4;) {
             if (isVersionSeparator(version[i])) {
@@ -93,23 +94,23 @@ bool JVMCandidate::ranksBelow(const JVMCandidate& other) const {
 }
 
 void JVMCandidate::adjustComparableVersionForJavaBundle(const std::wstring& desiredBundle) {
-    guardedReporting(L"Error while adjusting the comparable Java version bundle.", [&] {
+    guardedReporting(msg::adjustingComparableBundle, [&] {
         if (m_javaBundle != L"jre" && m_javaBundle != L"sdk")
-            throw FailureMessage(L"Java bundle must be set before adjusting comparable version");
+            throw FailureMessage(msg::bundleNotSetBeforeAdjusting);
         const size_t before = m_ranks.size();
         if (!appendRank(m_ranks, m_acceptable, m_javaBundle == L"jre", desiredBundle, bundleRanks, L'B'))
-            throw FailureMessage(L"Desired Java bundle settings are not correct.");
+            throw FailureMessage(msg::bundleSettingsIncorrect);
         m_comparableVersion += m_ranks.substr(before);
     });
 }
 
 void JVMCandidate::adjustComparableVersionForBinJvmDir(const std::wstring& desiredBinJvmDir) {
-    guardedReporting(L"Error while adjusting the comparable Java JVM directories.", [&] {
+    guardedReporting(msg::adjustingComparableFolders, [&] {
         if (m_binJvmDir != L"client" && m_binJvmDir != L"server")
-            throw FailureMessage(L"Bin Jvm Dir must be set before adjusting the comparable version.");
+            throw FailureMessage(msg::binJvmDirNotSet);
         const size_t before = m_ranks.size();
         if (!appendRank(m_ranks, m_acceptable, m_binJvmDir == L"client", desiredBinJvmDir, binJvmDirRanks, L'D'))
-            throw FailureMessage(L"Desired JVM settings are not correct.");
+            throw FailureMessage(msg::jvmSettingsIncorrect);
         m_comparableVersion += m_ranks.substr(before);
     });
 }
@@ -126,21 +127,21 @@ JVMCandidate JVMCandidate::cloneHomeBundleAndVersion() const {
 }
 
 const std::wstring& JVMCandidate::getJrePath() {
-    return guardedReporting(L"Error while getting the JRE path.", [&]() -> const std::wstring& {
+    return guardedReporting(msg::gettingJrePath, [&]() -> const std::wstring& {
         if (!m_jrePath.empty()) return m_jrePath;
         if (m_javaBundle != L"jre" && m_javaBundle != L"sdk")
-            throw FailureMessage(L"Java home path must be determined before the JRE path can be determined.");
+            throw FailureMessage(msg::javaHomeBeforeJrePath);
         m_jrePath = platform::jvmTypeFoldersParent(m_javaHomePath, m_javaBundle == L"sdk", m_version);
         return m_jrePath;
     });
 }
 
 std::wstring JVMCandidate::getJvmDllPath(const std::wstring& binJvmDir) {
-    return guarded(L"Error while getting the jvm.dll path.",
+    return guarded(msg::gettingJvmLibraryPath,
                    [&] { return platform::jvmLibraryPath(getJrePath(), binJvmDir); });
 }
 
 bool JVMCandidate::jvmDllExists(const std::wstring& binJvmDir) {
-    return guarded(L"Error while testing if JVM.DLL exists.",
+    return guarded(msg::testingJvmLibraryExists,
                    [&] { return platform::isRegularFile(getJvmDllPath(binJvmDir)); });
 }

@@ -6,6 +6,7 @@
 
 #include "common/Guard.h"
 #include "common/KeptForProcess.h"
+#include "common/Messages.h"
 #include "jvmselect/InstalledJVMs.h"
 #include "jvmselect/JVMSearch.h"
 #include "jvmselect/JavaVersion.h"
@@ -55,7 +56,7 @@ void setBinJvmDir(JVMCandidate& candidate, const wchar_t* type) {
 }  // namespace
 
 const JVMCandidate* JVMSelector::locateMostAppropriateJvm() {
-    return guardedReporting(L"Error while locating the most appropriate JVM.", [&] {
+    return guardedReporting(msg::locatingBestJvm, [&] {
         std::optional<JVMCandidate> custom = getJvmFromCustomJvmPath();
         if (!custom) custom = getJvmFromCustomJavaHomePath();
         if (custom) {
@@ -92,7 +93,7 @@ const JVMCandidate* JVMSelector::locateMostAppropriateJvm() {
         if (m_trace)
             for (const JVMCandidate& candidate : candidates) m_trace->accept(candidate);
         if (candidates.empty()) {
-            ReportedFailure failure = reportedFailure(L"No acceptable JVMs were found.");
+            ReportedFailure failure = reportedFailure(msg::noAcceptableJvm);
             failure.downloadPage = m_properties.jvmDownloadPage();
             throw failure;
         }
@@ -119,10 +120,10 @@ const JVMCandidate& JVMSelector::preferredCandidate(const std::vector<JVMCandida
 }
 
 std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJvmPath() {
-    return guardedReporting(L"Error while getting the JVM from the custom jvm path setting.", [&] {
+    return guardedReporting(msg::gettingCustomJvmPath, [&] {
         const std::wstring& path = m_properties.getCustomJvmPath();
         if (path.empty()) return std::optional<JVMCandidate>();
-        if (!platform::pathExists(path)) throw FailureMessage(L"This JVM file could not be found: " + path);
+        if (!platform::pathExists(path)) throw FailureMessage(msg::jvmFileNotFound(path));
         JVMCandidate candidate;
         candidate.setJvmPath(path);
         candidate.setFoundAt(L"tovir.jvm.path");
@@ -131,24 +132,24 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJvmPath() {
 }
 
 std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJavaHomePath() {
-    return guardedReporting(L"Error while getting the JVM from the custom Java path setting.", [&] {
+    return guardedReporting(msg::gettingCustomJavaPath, [&] {
         const std::wstring& home = m_properties.getCustomJavaHomePath();
         if (home.empty()) return std::optional<JVMCandidate>();
         const std::wstring& type = m_properties.getCustomBinJvmDir();
         std::optional<JVMCandidate> found;
         if (type == L"require_server") {
             found = getJvmFromJavaHomeAndJvmType(home, L"server");
-            if (!found) throw FailureMessage(L"The server JVM could not be found for Java home: " + home);
+            if (!found) throw FailureMessage(msg::serverJvmNotFound(home));
         } else if (type == L"require_client") {
             found = getJvmFromJavaHomeAndJvmType(home, L"client");
-            if (!found) throw FailureMessage(L"The client JVM could not be found for Java home: " + home);
+            if (!found) throw FailureMessage(msg::clientJvmNotFound(home));
         } else {
             // Any other word, unknown ones included, looks for both: client first unless
             // the server is preferred.
             const bool serverFirst = type == L"prefer_server";
             found = getJvmFromJavaHomeAndJvmType(home, serverFirst ? L"server" : L"client");
             if (!found) found = getJvmFromJavaHomeAndJvmType(home, serverFirst ? L"client" : L"server");
-            if (!found) throw FailureMessage(L"A JVM could not be found for Java home: " + home);
+            if (!found) throw FailureMessage(msg::anyJvmNotFound(home));
         }
         return found;
     });
@@ -156,7 +157,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromCustomJavaHomePath() {
 
 std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std::wstring& javaHome,
                                                                       const std::wstring& type) {
-    return guarded(L"Error while getting the JVM from the Java home path and JVM type.", [&] {
+    return guarded(msg::gettingJvmOfHomeAndType, [&] {
         for (const platform::JVMLibraryLocation& location : platform::customHomeJvmLibraryLocations(javaHome, type)) {
             if (!platform::pathExists(location.library)) continue;
             JVMCandidate candidate;
@@ -170,7 +171,7 @@ std::optional<JVMCandidate> JVMSelector::getJvmFromJavaHomeAndJvmType(const std:
 }
 
 void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error while locating JVMs.", [&] {
+    guarded(msg::locatingJvms, [&] {
         addClassicCandidates(candidates);
         const JVMSearch search = jvmSearch(m_properties);
         if (search == JVMSearch::all)
@@ -183,7 +184,7 @@ void JVMSelector::locateJvms(std::vector<JVMCandidate>& candidates) {
 }
 
 void JVMSelector::separateClientAndServerJvms(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error while separating out the different JVMs (client or server).", [&] {
+    guarded(msg::separatingJvmTypes, [&] {
         std::vector<JVMCandidate> serverTwins;
         std::vector<bool> kept(candidates.size(), true);
         for (size_t i = candidates.size(); i-- > 0;) {
@@ -218,7 +219,7 @@ void JVMSelector::separateClientAndServerJvms(std::vector<JVMCandidate>& candida
 }
 
 void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error while determining versions of the JVMs.", [&] {
+    guarded(msg::determiningJvmVersions, [&] {
         const bool bundleFirst = isBundleRankFirst();
         const std::wstring& bundle = m_properties.getCustomJavaBundle();
         const std::wstring& binJvmDir = m_properties.getCustomBinJvmDir();
@@ -241,7 +242,7 @@ void JVMSelector::determineVersions(std::vector<JVMCandidate>& candidates) {
 }
 
 void JVMSelector::removeUnacceptableJvms(std::vector<JVMCandidate>& candidates) {
-    guarded(L"Error while removing unacceptable versions of the JVM.", [&] {
+    guarded(msg::removingUnacceptableVersions, [&] {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                         [&](const JVMCandidate& c) {
                                             if (!c.isAcceptable() && m_trace) m_trace->reject(c, rejectionOf(c));

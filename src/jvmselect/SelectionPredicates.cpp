@@ -1,6 +1,7 @@
 #include "jvmselect/SelectionPredicates.h"
 
 #include "common/Guard.h"
+#include "common/Messages.h"
 #include "jvmselect/JavaVersion.h"
 #include "settings/Properties.h"
 
@@ -20,14 +21,14 @@ bool isBinJvmDirRequired(const Properties& properties) {
 }
 
 bool isAtLeastMinVersion(const Properties& properties, const std::wstring& version) {
-    return guarded(L"Error checking if version is greater than the min version.", [&] {
+    return guarded(msg::checkingMinVersion, [&] {
         const std::wstring& minimum = properties.getMinJavaVersion();
         return minimum.empty() || compareJavaVersions(version, minimum) >= 0;
     });
 }
 
 bool isAtMostMaxVersion(const Properties& properties, const std::wstring& version) {
-    return guarded(L"Error checking if version is less than the max version.", [&] {
+    return guarded(msg::checkingMaxVersion, [&] {
         const std::wstring& maximum = properties.getMaxJavaVersion();
         return maximum.empty() || compareJavaVersions(version, maximum) <= 0;
     });

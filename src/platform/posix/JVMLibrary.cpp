@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
 #include "platform/LibraryHeader.h"
@@ -58,17 +59,17 @@ JVMLibrary::JVMLibrary(const std::wstring& configuredPath) {
     const std::wstring path = absolutePath(configuredPath);
     // Only a regular file is ever a library: loading a FIFO would wait for a writer forever.
     if (pathExists(path) && !isRegularFile(path))
-        throw FailureMessage(L"Cannot load the JVM library " + path + L": it is not a regular file");
+        throw FailureMessage(msg::jvmLibraryNotAFile(path));
     // dlopen would say only "wrong ELF class" or nothing clearer.
     const std::wstring mismatch = jvmLibraryMismatch(path);
     if (!mismatch.empty()) throw FailureMessage(mismatch);
     dlerror();
     // RTLD_GLOBAL: the VM's own libraries resolve symbols of libjvm.so through it.
     m_handle = dlopen(toNarrow(path).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!m_handle) throw FailureMessage(L"Cannot load the JVM library " + path + L": " + lastDlError());
+    if (!m_handle) throw FailureMessage(msg::cannotLoadJvmLibrary(path, lastDlError()));
     void* symbol = dlsym(m_handle, "JNI_CreateJavaVM");
     if (!symbol) {
-        FailureMessage message = L"The JVM library " + path + L" has no JNI_CreateJavaVM: " + lastDlError();
+        FailureMessage message = msg::jvmLibraryWithoutCreate(path, lastDlError());
         dlclose(m_handle);
         throw message;
     }

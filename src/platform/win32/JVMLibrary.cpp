@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/Files.h"
 #include "platform/JVMLibrary.h"
@@ -66,7 +67,7 @@ JVMLibrary::JVMLibrary(const std::wstring& configuredPath) {
     const std::wstring path = absolutePath(configuredPath);
     // Only a regular file is ever a library: loading a FIFO would wait for a writer forever.
     if (pathExists(path) && !isRegularFile(path))
-        throw FailureMessage(L"Cannot load the JVM library " + path + L": it is not a regular file");
+        throw FailureMessage(msg::jvmLibraryNotAFile(path));
     // The system would only say "not a valid Win32 application".
     const std::wstring mismatch = jvmLibraryMismatch(path);
     if (!mismatch.empty()) throw FailureMessage(mismatch);
@@ -75,11 +76,11 @@ JVMLibrary::JVMLibrary(const std::wstring& configuredPath) {
     const std::wstring binFolder = runtimeBinFolder(path);
     if (!binFolder.empty()) SetDllDirectoryW(binFolder.c_str());
     HMODULE module = LoadLibraryW(path.c_str());
-    if (!module) throw FailureMessage(L"Cannot load the JVM library " + path + L": " + systemErrorText(GetLastError()));
+    if (!module) throw FailureMessage(msg::cannotLoadJvmLibrary(path, systemErrorText(GetLastError())));
     FARPROC symbol = GetProcAddress(module, "JNI_CreateJavaVM");
     if (!symbol) {
         FailureMessage message =
-            L"The JVM library " + path + L" has no JNI_CreateJavaVM: " + systemErrorText(GetLastError());
+            msg::jvmLibraryWithoutCreate(path, systemErrorText(GetLastError()));
         FreeLibrary(module);
         throw message;
     }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
 
@@ -56,9 +57,7 @@ std::wstring pathForVmOption(const std::wstring& path) {
     if (fitsCodePage(path)) return path;
     const std::wstring shortened = shortPath(path);
     if (!shortened.empty() && fitsCodePage(shortened)) return shortened;
-    throw FailureMessage(
-        L"This path has characters outside the system code page and no short name, so it cannot be passed to the "
-        L"JVM: " + path);
+    throw FailureMessage(msg::pathOutsideCodePage(path));
 }
 
 std::wstring userConfigurationFolder() {
