@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/LibraryHeader.h"
+
 inline std::uint16_t readU16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return platform::libraryheader::littleEndian16(reinterpret_cast<const unsigned char*>(bytes.data() + at));
 }
 
 inline std::uint32_t readU32(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(readU16(bytes, at)) | static_cast<std::uint32_t>(readU16(bytes, at + 2)) << 16;
+    return platform::libraryheader::littleEndian32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
 }
 
 inline void putU16(std::string& bytes, std::size_t at, std::uint32_t value) {

@@ -6,9 +6,6 @@
 
 #include "pack/ResourceTree.h"
 
-// The subsystem field's values.
-constexpr std::uint16_t subsystemGui = 2, subsystemConsole = 3;
-
 struct PeImage {
     std::string bytes;
     bool pe32plus = false;

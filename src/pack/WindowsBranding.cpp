@@ -4,6 +4,7 @@
 
 #include "common/Text.h"
 #include "pack/PeImage.h"
+#include "platform/LibraryHeader.h"
 
 namespace {
 
@@ -85,5 +86,5 @@ bool brandLauncher(const std::string& launcher, const WindowsBranding& branding,
     tree[ResourceId::of(resourceVersion)][ResourceId::of(1)][manifestLanguage].bytes = versionResource(branding.version);
 
     if (!branding.icons.empty()) putIconResources(tree, branding.icons);
-    return rewritePeImage(image, tree, branding.console ? subsystemConsole : image.subsystem, out, error);
+    return rewritePeImage(image, tree, branding.console ? platform::peConsoleSubsystem : image.subsystem, out, error);
 }

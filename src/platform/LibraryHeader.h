@@ -54,6 +54,7 @@ inline std::optional<LibraryFormat> peFormat(const unsigned char* bytes, std::si
 // The PE signature, the file header and the optional header up to and with its
 // subsystem field, which PE32 and PE32+ keep at the same place.
 constexpr std::size_t peSubsystemEnd = 94;
+constexpr std::uint16_t peGuiSubsystem = 2;      // IMAGE_SUBSYSTEM_WINDOWS_GUI
 constexpr std::uint16_t peConsoleSubsystem = 3;  // IMAGE_SUBSYSTEM_WINDOWS_CUI
 
 // The subsystem the PE headers give, from the bytes where they start; nothing when they

@@ -5,6 +5,7 @@
 #include "pack/Bytes.h"
 #include "pack/PeImage.h"
 #include "pack/VersionResource.h"
+#include "platform/LibraryHeader.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string peFile(const std::vector<SectionSpec>& sections) {
     putU32(file, optionalAt + 36, 0x200);
     putU32(file, optionalAt + 56, 0x4000);
     putU32(file, optionalAt + 60, 0x200);
-    putU16(file, optionalAt + 68, subsystemGui);
+    putU16(file, optionalAt + 68, platform::peGuiSubsystem);
     putU32(file, optionalAt + 92, 16);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const SectionSpec& s = sections[i];
@@ -99,7 +100,7 @@ TEST(PackPeImage, GrowingResourcesMoveTheRelocationsAndFixTheHeaders) {
 
     tree[ResourceId::of(resourceVersion)][ResourceId::of(1)][0x409].bytes = std::string(0x1400, 'v');
     std::string out;
-    ASSERT_TRUE(rewritePeImage(image, tree, subsystemConsole, out, error)) << error;
+    ASSERT_TRUE(rewritePeImage(image, tree, platform::peConsoleSubsystem, out, error)) << error;
     const std::size_t rsrc = sectionsAt + 40, reloc = sectionsAt + 80;
     const std::uint32_t rsrcSize = readU32(out, rsrc + 8);
     EXPECT_EQ(readU32(out, directoriesAt + 2 * 8 + 4), rsrcSize);
@@ -110,7 +111,7 @@ TEST(PackPeImage, GrowingResourcesMoveTheRelocationsAndFixTheHeaders) {
     EXPECT_EQ(out.substr(0x1A00, 12), "relocations!");
     EXPECT_EQ(readU32(out, optionalAt + 56), 0x5000u);                 // SizeOfImage
     EXPECT_EQ(readU32(out, optionalAt + 8), 0x400u + 0x1400u);         // SizeOfInitializedData
-    EXPECT_EQ(readU16(out, optionalAt + 68), subsystemConsole);
+    EXPECT_EQ(readU16(out, optionalAt + 68), platform::peConsoleSubsystem);
     EXPECT_EQ(readU32(out, optionalAt + 64), peChecksum(out, optionalAt + 64));
     EXPECT_NE(readU32(out, optionalAt + 64), 0u);
     EXPECT_EQ(out.size(), 0x1C00u);
@@ -119,7 +120,7 @@ TEST(PackPeImage, GrowingResourcesMoveTheRelocationsAndFixTheHeaders) {
     ASSERT_TRUE(readResources(readPeImage(out), again, error)) << error;
     EXPECT_EQ(writeResourceTree(again, 0x2000), writeResourceTree(tree, 0x2000));
     std::string twice;
-    ASSERT_TRUE(rewritePeImage(readPeImage(out), again, subsystemConsole, twice, error)) << error;
+    ASSERT_TRUE(rewritePeImage(readPeImage(out), again, platform::peConsoleSubsystem, twice, error)) << error;
     EXPECT_EQ(twice, out);
 }
 
@@ -150,7 +151,7 @@ TEST(PackPeImage, RefusesWhatCannotBeRewritten) {
         const PeImage image = readPeImage(c.file);
         std::string out, error = image.error;
         if (error.empty()) {
-            EXPECT_FALSE(rewritePeImage(image, smallTree(), subsystemGui, out, error)) << c.error;
+            EXPECT_FALSE(rewritePeImage(image, smallTree(), platform::peGuiSubsystem, out, error)) << c.error;
         }
         EXPECT_EQ(error, c.error);
     }
