@@ -15,6 +15,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Text.h"
+#include "platform/posix/PosixFiles.h"
 
 extern char** environ;
 
@@ -24,16 +25,6 @@ namespace {
 
 // The lock kept until the process ends; a plain number, so that nothing runs at exit.
 int g_keptLock = -1;
-
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t written = 0; written < bytes.size();) {
-        const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
 
 // The background program's CPU time: a dump that runs longer than this is stuck.
 constexpr rlim_t backgroundCpuSeconds = 600;
@@ -140,7 +131,7 @@ bool writeFileAtomically(const std::wstring& path, const std::string& bytes) {
     std::string temporary = target + ".new.XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = writeAll(fd, bytes);
+    const bool written = posix::writeAll(fd, bytes);
     const bool closed = close(fd) == 0;
     if (written && closed && rename(temporary.c_str(), target.c_str()) == 0) return true;
     unlink(temporary.c_str());

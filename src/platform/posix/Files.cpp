@@ -106,12 +106,7 @@ void appendToTextFile(const std::wstring& path, const std::string& bytes) {
     record += bytes;
     // One write per record: with O_APPEND each lands whole at the end, however many
     // launches append at once. Only a short write is continued.
-    for (size_t written = 0; written < record.size();) {
-        const ssize_t count = write(file.get(), record.data() + written, record.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return;
-        written += static_cast<size_t>(count);
-    }
+    posix::writeAll(file.get(), record);
 }
 
 }  // namespace platform

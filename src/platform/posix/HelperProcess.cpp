@@ -16,6 +16,7 @@
 
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "platform/posix/PosixFiles.h"
 
 extern char** environ;
 
@@ -222,16 +223,10 @@ std::optional<std::string> helperRequest(const char* variable) {
 bool answerHelper(const std::string& answer) {
     if (g_answerChannel < 0) return false;
     signal(SIGPIPE, SIG_IGN);  // a parent that stopped waiting is no reason to die
-    std::size_t written = 0;
-    while (written < answer.size()) {
-        const ssize_t count = write(g_answerChannel, answer.data() + written, answer.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        written += static_cast<std::size_t>(count);
-    }
+    const bool written = posix::writeAll(g_answerChannel, answer);
     ::close(g_answerChannel);
     g_answerChannel = -1;
-    return written == answer.size();
+    return written;
 }
 
 }  // namespace platform

@@ -22,14 +22,7 @@ bool writeNewFile(const std::wstring& path, const std::string& bytes, bool execu
     posix::Descriptor file(open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 executable ? 0755 : 0644));
     if (!file) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = write(file.get(), bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        written += static_cast<std::size_t>(count);
-    }
-    if (written == bytes.size() && close(file.release()) == 0) return true;
+    if (posix::writeAll(file.get(), bytes) && close(file.release()) == 0) return true;
     unlink(narrow.c_str());
     return false;
 }

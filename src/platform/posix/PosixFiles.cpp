@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform::posix {
 
@@ -52,6 +53,16 @@ bool readAll(std::FILE* file, std::string& content) {
     size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
     return !std::ferror(file);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
 }
 
 std::vector<FolderEntry> sortedFolderEntries(const std::string& folder) {

@@ -35,6 +35,9 @@ File openFile(const std::string& path);
 // Reads the rest of the file into content; false on a read error.
 bool readAll(std::FILE* file, std::string& content);
 
+// Writes all of bytes, continuing short or interrupted writes; false on an error.
+bool writeAll(int fd, const std::string& bytes);
+
 // The names in a folder, "." and ".." left out, sorted by their bytes (UTF-8 bytes sort
 // in code-point order), so every listing is deterministic. Empty when it cannot be read.
 struct FolderEntry {
